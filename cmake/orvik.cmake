@@ -1,0 +1,9 @@
+# orvik_library(<name> [LIBS ...]): one library per src/ folder, built from every
+# .cpp in it, so adding a source needs no edit here.
+function(orvik_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(orvik_${name} STATIC ${sources})
+  target_include_directories(orvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(orvik_${name} PUBLIC ${ARG_LIBS})
+endfunction()

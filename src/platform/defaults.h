@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QSettings;
+
+namespace orvik {
+
+// The user-defaults store: typed values by key in an INI file under the XDG config
+// folder (~/.config/orvik/orvik.conf). Reads are safe from any thread; writes come
+// from the main thread and announce themselves through `changed(key)`.
+class Defaults : public QObject {
+    Q_OBJECT
+
+public:
+    using DataDictionary = QMap<QString, QByteArray>;
+
+    // The shared store of the process.
+    static Defaults& standard();
+
+    // Points the shared store at `filePath` (tests use a file in a temporary home).
+    static void resetStandard(const QString& filePath);
+
+    // The file the standard store uses when nothing else was set.
+    static QString defaultFilePath();
+
+    explicit Defaults(const QString& filePath, QObject* parent = nullptr);
+    ~Defaults() override;
+
+    std::optional<QString> string(const QString& key) const;
+    QString string(const QString& key, const QString& fallback) const;
+    bool flag(const QString& key, bool fallback = false) const;
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<DataDictionary> dataDictionary(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    void setString(const QString& key, const QString& value);
+    void setFlag(const QString& key, bool value);
+    void setData(const QString& key, const QByteArray& value);
+    void setDataDictionary(const QString& key, const DataDictionary& value);
+    void remove(const QString& key);
+
+    // Writes pending changes to disk now (they are also written on every set).
+    void sync();
+
+    // True when the file could not be read when the store opened it: the defaults are
+    // then in force and the unreadable file has been kept aside (see `keptAsidePath`).
+    bool hadUnreadableFile() const { return !keptAsidePath_.isEmpty(); }
+    QString keptAsidePath() const { return keptAsidePath_; }
+    QString filePath() const { return filePath_; }
+
+signals:
+    void changed(const QString& key);
+
+private:
+    QVariant value(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+    void announce(const QString& key);
+
+    QString filePath_;
+    QString keptAsidePath_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace orvik
