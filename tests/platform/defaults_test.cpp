@@ -1,0 +1,69 @@
+#include "platform/defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include "test_support.h"
+
+using namespace orvik;
+
+TEST(DefaultsTest, ValuesSurviveARestart) {
+    test::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvik.conf"));
+    Defaults::DataDictionary grants{{QStringLiteral("/home/a/Downloads"), QByteArray("\x00\x01", 2)}};
+    {
+        Defaults first(path);
+        first.setString(QStringLiteral("uiLanguage"), QStringLiteral("nl"));
+        first.setFlag(QStringLiteral("writeFinderTags"), true);
+        first.setData(QStringLiteral("renameLog"), QByteArray("[{\"a\":1}]"));
+        first.setDataDictionary(QStringLiteral("folderBookmarks"), grants);
+    }
+    Defaults second(path);
+    EXPECT_EQ(second.string(QStringLiteral("uiLanguage")), QStringLiteral("nl"));
+    EXPECT_TRUE(second.flag(QStringLiteral("writeFinderTags")));
+    EXPECT_EQ(second.data(QStringLiteral("renameLog")), QByteArray("[{\"a\":1}]"));
+    EXPECT_EQ(second.dataDictionary(QStringLiteral("folderBookmarks")), grants);
+    EXPECT_FALSE(second.hadUnreadableFile());
+}
+
+TEST(DefaultsTest, MissingKeysAndWrongTypes) {
+    test::TempDir dir;
+    Defaults d(dir.filePath(QStringLiteral("orvik.conf")));
+    EXPECT_FALSE(d.string(QStringLiteral("nothing")).has_value());
+    EXPECT_TRUE(d.flag(QStringLiteral("nothing"), true));
+    d.setString(QStringLiteral("text"), QStringLiteral("hello"));
+    EXPECT_FALSE(d.data(QStringLiteral("text")).has_value());
+    EXPECT_FALSE(d.dataDictionary(QStringLiteral("text")).has_value());
+    d.remove(QStringLiteral("text"));
+    EXPECT_FALSE(d.contains(QStringLiteral("text")));
+}
+
+TEST(DefaultsTest, AnnouncesEachChangedKey) {
+    test::TempDir dir;
+    Defaults d(dir.filePath(QStringLiteral("orvik.conf")));
+    QSignalSpy spy(&d, &Defaults::changed);
+    d.setFlag(QStringLiteral("watchFolderEnabled"), true);
+    d.setString(QStringLiteral("watchFolderPath"), QStringLiteral("/tmp"));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("watchFolderEnabled"));
+    EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("watchFolderPath"));
+}
+
+TEST(DefaultsTest, UnreadableFileIsKeptAndDefaultsApply) {
+    test::TempDir dir;
+    const QByteArray junk("[General\nuiLanguage=nl\n");
+    const QString path = dir.write(QStringLiteral("orvik.conf"), junk);
+    Defaults d(path);
+    ASSERT_TRUE(d.hadUnreadableFile());
+    EXPECT_FALSE(d.string(QStringLiteral("uiLanguage")).has_value());
+    d.setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+
+    QFile kept(d.keptAsidePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), junk);
+    Defaults again(path);
+    EXPECT_TRUE(again.flag(QStringLiteral("hasCompletedOnboarding")));
+}
