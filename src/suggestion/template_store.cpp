@@ -1,0 +1,87 @@
+#include "suggestion/template_store.h"
+
+#include <QUuid>
+#include <memory>
+
+namespace orvik {
+
+TemplateStore& TemplateStore::shared() {
+    static std::unique_ptr<TemplateStore> instance;
+    Defaults& standard = Defaults::standard();
+    // The standard store is only ever swapped by tests; follow it rather than keep a
+    // store on a domain that is gone.
+    if (!instance || instance->defaults() != &standard)
+        instance = std::make_unique<TemplateStore>(standard);
+    return *instance;
+}
+
+TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
+    : QObject(parent), defaults_(&defaults) {
+    if (const std::optional<QByteArray> data = defaults.data(storageKey)) {
+        if (auto decoded = NameTemplate::decodeList(*data)) {
+            templates_ = std::move(*decoded);
+            return;
+        }
+        unreadable_ = *data;
+    } else if (defaults.contains(storageKey)) {
+        // Something other than data sits under the key: keep its text before replacing it.
+        unreadable_ = defaults.string(storageKey).value_or(QString()).toUtf8();
+    }
+    templates_ = NameTemplate::builtIns();
+}
+
+void TemplateStore::setTemplates(const QList<NameTemplate>& templates) {
+    templates_ = templates;
+    changedList();
+}
+
+QString TemplateStore::add(const QList<TemplateField>& fields) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    templates_.append(NameTemplate{id, std::nullopt, fields});
+    changedList();
+    return id;
+}
+
+void TemplateStore::update(const NameTemplate& updated) {
+    for (NameTemplate& t : templates_) {
+        if (t.id != updated.id) continue;
+        t = updated;
+        changedList();
+        return;
+    }
+}
+
+void TemplateStore::deleteTemplate(const QString& id) {
+    if (!templateWithID(templates_, id)) return;
+    if (NameTemplate::isBuiltInID(id)) return;
+    templates_.removeIf([&id](const NameTemplate& t) { return t.id == id; });
+    changedList();
+}
+
+void TemplateStore::save() {
+    if (!defaults_) return;
+    keepUnreadableAside();
+    defaults_->setData(storageKey, NameTemplate::encodeList(templates_));
+}
+
+void TemplateStore::changedList() {
+    save();
+    emit templatesChanged();
+}
+
+void TemplateStore::keepUnreadableAside() {
+    if (!unreadable_) return;
+    // Never overwrite data kept aside earlier: the next free key takes it.
+    QString key = keptAsideKey;
+    for (int n = 2; defaults_->contains(key); ++n) {
+        if (defaults_->data(key) == unreadable_) {
+            unreadable_.reset();
+            return;
+        }
+        key = keptAsideKey + QString::number(n);
+    }
+    defaults_->setData(key, *unreadable_);
+    unreadable_.reset();
+}
+
+}  // namespace orvik

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "platform/defaults.h"
+#include "suggestion/name_template.h"
+
+namespace orvik {
+
+// The naming templates the user can choose from, in display order, kept under
+// "templates" in the user defaults. Main thread only; every change saves the list and
+// emits templatesChanged().
+class TemplateStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<orvik::NameTemplate> templates READ templates WRITE setTemplates NOTIFY
+                   templatesChanged)
+
+public:
+    // The key the list is stored under, and the one unreadable stored data is kept
+    // under when the first save replaces it.
+    static inline const QString storageKey = QStringLiteral("templates");
+    static inline const QString keptAsideKey = QStringLiteral("templatesUnreadable");
+
+    // The shared store on Defaults::standard(), made on first use.
+    static TemplateStore& shared();
+
+    // Loads the stored list, or the built-ins when there is none or it does not
+    // decode. Writes nothing.
+    explicit TemplateStore(Defaults& defaults, QObject* parent = nullptr);
+
+    const QList<NameTemplate>& templates() const { return templates_; }
+    // Replaces the whole list and saves it.
+    void setTemplates(const QList<NameTemplate>& templates);
+
+    // Appends a new unnamed template with a fresh id and returns that id.
+    QString add(const QList<TemplateField>& fields);
+    // Replaces the first template with the same id; an unknown id changes nothing.
+    void update(const NameTemplate& updated);
+    // Removes every template with `id`, unless it is a built-in id or not in the list.
+    void deleteTemplate(const QString& id);
+    // Writes the current list.
+    void save();
+
+    Defaults* defaults() const { return defaults_.data(); }
+
+signals:
+    void templatesChanged();
+
+private:
+    void changedList();
+    void keepUnreadableAside();
+
+    QPointer<Defaults> defaults_;
+    QList<NameTemplate> templates_;
+    // Stored data that did not decode, until it has been kept aside.
+    std::optional<QByteArray> unreadable_;
+};
+
+}  // namespace orvik
