@@ -1,0 +1,151 @@
+// libsecret pulls in GLib, whose headers use names Qt defines as macros: include it first.
+#include <libsecret/secret.h>
+
+#include "platform/keychain.h"
+
+#include <QStringDecoder>
+
+namespace orvik {
+
+namespace {
+
+// Our items' schema plays the part of the generic-password item class: an item is ours
+// and named by its service and account, nothing else.
+const SecretSchema kGenericPassword = {
+    "com.orvik.GenericPassword",
+    SECRET_SCHEMA_NONE,
+    {
+        {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+    },
+    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+template <typename T>
+struct GObjectRef {
+    T* object = nullptr;
+    GObjectRef() = default;
+    explicit GObjectRef(T* o) : object(o) {}
+    GObjectRef(const GObjectRef&) = delete;
+    GObjectRef& operator=(const GObjectRef&) = delete;
+    ~GObjectRef() {
+        if (object) g_object_unref(object);
+    }
+};
+
+struct ErrorHolder {
+    GError* error = nullptr;
+    ~ErrorHolder() {
+        if (error) g_error_free(error);
+    }
+};
+
+struct ItemList {
+    GList* items = nullptr;
+    ~ItemList() { g_list_free_full(items, g_object_unref); }
+    SecretItem* first() const { return items ? SECRET_ITEM(items->data) : nullptr; }
+};
+
+struct Attributes {
+    GHashTable* table;
+    Attributes(const KeychainQuery& query)
+        : service(query.service.toUtf8()), account(query.account.toUtf8()) {
+        table = secret_attributes_build(&kGenericPassword, "service", service.constData(),
+                                        "account", account.constData(), nullptr);
+    }
+    ~Attributes() {
+        if (table) g_hash_table_unref(table);
+    }
+    QByteArray service;
+    QByteArray account;
+};
+
+// Never unlocks and never prompts: a locked item counts as one we cannot read, since
+// reads happen on worker threads for every request.
+ItemList findItems(SecretService* service, const KeychainQuery& query, int flags) {
+    ItemList list;
+    Attributes attributes(query);
+    if (!attributes.table) return list;
+    ErrorHolder error;
+    list.items = secret_service_search_sync(service, &kGenericPassword, attributes.table,
+                                            SecretSearchFlags(flags), nullptr, &error.error);
+    return list;
+}
+
+GObjectRef<SecretService> connect() {
+    ErrorHolder error;
+    return GObjectRef<SecretService>(
+        secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error));
+}
+
+}  // namespace
+
+KeychainQuery keychainBaseQuery(const QString& service, const QString& account) {
+    return KeychainQuery{service, account};
+}
+
+std::optional<QByteArray> keychainReadData(const QString& service, const QString& account) {
+    GObjectRef<SecretService> connection = connect();
+    if (!connection.object) return std::nullopt;
+    ItemList items = findItems(connection.object, keychainBaseQuery(service, account),
+                               SECRET_SEARCH_LOAD_SECRETS);
+    SecretItem* item = items.first();
+    if (!item) return std::nullopt;
+    SecretValue* value = secret_item_get_secret(item);  // null while the item is locked
+    if (!value) return std::nullopt;
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    QByteArray data(bytes ? bytes : "", qsizetype(bytes ? length : 0));
+    secret_value_unref(value);
+    return data;
+}
+
+std::optional<QString> keychainRead(const QString& service, const QString& account) {
+    const std::optional<QByteArray> data = keychainReadData(service, account);
+    if (!data) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(*data);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+bool keychainSaveData(const QByteArray& value, const QString& service, const QString& account) {
+    GObjectRef<SecretService> connection = connect();
+    if (!connection.object) return false;
+    const KeychainQuery query = keychainBaseQuery(service, account);
+    SecretValue* secret = secret_value_new(value.constData(), gssize(value.size()), "text/plain");
+
+    bool saved = false;
+    ItemList items = findItems(connection.object, query, SECRET_SEARCH_NONE);
+    ErrorHolder error;
+    if (SecretItem* item = items.first()) {
+        // Update in place; a locked item makes this fail rather than prompt.
+        saved = secret_item_set_secret_sync(item, secret, nullptr, &error.error);
+    } else {
+        Attributes attributes(query);
+        const QByteArray label = service.toUtf8();
+        saved = attributes.table &&
+                secret_service_store_sync(connection.object, &kGenericPassword, attributes.table,
+                                          SECRET_COLLECTION_DEFAULT, label.constData(), secret,
+                                          nullptr, &error.error);
+    }
+    secret_value_unref(secret);
+    return saved;
+}
+
+bool keychainSave(const QString& value, const QString& service, const QString& account) {
+    return keychainSaveData(value.toUtf8(), service, account);
+}
+
+void keychainDelete(const QString& service, const QString& account) {
+    GObjectRef<SecretService> connection = connect();
+    if (!connection.object) return;
+    ItemList items =
+        findItems(connection.object, keychainBaseQuery(service, account), SECRET_SEARCH_ALL);
+    for (GList* node = items.items; node; node = node->next) {
+        ErrorHolder error;
+        secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error.error);
+    }
+}
+
+}  // namespace orvik

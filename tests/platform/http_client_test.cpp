@@ -1,0 +1,106 @@
+#include "platform/http_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures/http_fixtures.h"
+
+namespace orvik {
+namespace {
+
+using ::testing::HasSubstr;
+using test::CannedReply;
+using test::HttpsTestServer;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() { client.setCertificateAuthorityFile(HttpsTestServer::certificateAuthorityFile()); }
+
+    HttpRequest post(const QString& path, QByteArray body) const {
+        HttpRequest request;
+        request.url = server.url(path);
+        request.headers = {{"Content-Type", "application/json"}, {"x-token", "abc"}};
+        request.body = std::move(body);
+        return request;
+    }
+
+    HttpsTestServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, SendsMethodPathHeadersAndBodyAndReturnsTheReply) {
+    server.setHandler([](const test::RecordedRequest&) { return CannedReply{200, "{\"ok\":1}"}; });
+    // Large enough that curl would ask for "100 Continue" unless told not to.
+    const QByteArray body = "{\"x\":\"" + QByteArray(2 * 1024 * 1024, 'a') + "\"}";
+    const HttpResponse response = client.send(post(QStringLiteral("/v1/things"), body));
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.body, "{\"ok\":1}");
+    ASSERT_EQ(server.requests().size(), 1);
+    const test::RecordedRequest seen = server.requests().first();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.path, "/v1/things");
+    EXPECT_EQ(seen.headerValues("Content-Type"), QList<QByteArray>{"application/json"});
+    EXPECT_EQ(seen.header("x-token"), "abc");
+    EXPECT_TRUE(seen.header("Expect").isEmpty());
+    EXPECT_EQ(seen.body, body);
+}
+
+TEST_F(HttpClientTest, AnyStatusIsAResponseAndRedirectsAreNotFollowed) {
+    for (int status : {201, 301, 401, 429, 500}) {
+        server.setHandler([status](const test::RecordedRequest&) {
+            return CannedReply{status, "<html>no</html>", "text/html"};
+        });
+        const HttpResponse response = client.send(post(QStringLiteral("/"), "{}"));
+        EXPECT_EQ(response.statusCode, status);
+        EXPECT_EQ(response.body, "<html>no</html>");
+    }
+}
+
+TEST_F(HttpClientTest, ReusesOneConnectionForSequentialRequests) {
+    for (int i = 0; i < 5; ++i) client.send(post(QStringLiteral("/"), "{}"));
+    EXPECT_EQ(server.requests().size(), 5);
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST_F(HttpClientTest, RefusesAnUntrustedCertificateWithCurlsMessage) {
+    HttpClient untrusting;  // the system's trust store only
+    try {
+        untrusting.send(post(QStringLiteral("/"), "{}"));
+        FAIL() << "the self-signed certificate was accepted";
+    } catch (const TransportError& error) {
+        EXPECT_THAT(error.localizedDescription().toStdString(), HasSubstr("SSL certificate problem"));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, PassesCurlsMessageForARefusedConnection) {
+    int port = 0;
+    {
+        HttpsTestServer gone;
+        port = gone.port();
+    }
+    HttpRequest request;
+    request.url = QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port));
+    try {
+        client.send(request);
+        FAIL() << "no error";
+    } catch (const TransportError& error) {
+        EXPECT_THAT(error.localizedDescription().toStdString(), HasSubstr("Failed to connect"));
+    }
+}
+
+TEST_F(HttpClientTest, RefusesHeadersThatWouldSplitTheRequestAndOtherProtocols) {
+    HttpRequest split = post(QStringLiteral("/"), "{}");
+    split.headers.append(qMakePair(QByteArray("x-api-key"), QByteArray("key\r\nx-injected: 1")));
+    EXPECT_THROW(client.send(split), TransportError);
+
+    HttpRequest file;
+    file.url = QUrl(QStringLiteral("file:///etc/hostname"));
+    file.method = QStringLiteral("GET");
+    EXPECT_THROW(client.send(file), TransportError);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+}  // namespace
+}  // namespace orvik
