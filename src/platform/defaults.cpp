@@ -128,6 +128,15 @@ std::optional<Defaults::DataDictionary> Defaults::dataDictionary(const QString& 
     return out;
 }
 
+std::optional<Defaults::DataDictionary> Defaults::strictDataDictionary(const QString& key) const {
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap map = v.toMap();
+    for (const QVariant& item : map)
+        if (item.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return dataDictionary(key);
+}
+
 void Defaults::setString(const QString& key, const QString& value) { setValue(key, value); }
 void Defaults::setFlag(const QString& key, bool value) { setValue(key, value); }
 void Defaults::setData(const QString& key, const QByteArray& value) { setValue(key, value); }

@@ -39,6 +39,8 @@ public:
     bool flag(const QString& key, bool fallback = false) const;
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<DataDictionary> dataDictionary(const QString& key) const;
+    // Absent also when any value of the dictionary is not data.
+    std::optional<DataDictionary> strictDataDictionary(const QString& key) const;
     bool contains(const QString& key) const;
 
     void setString(const QString& key, const QString& value);

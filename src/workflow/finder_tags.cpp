@@ -1,0 +1,19 @@
+#include "workflow/finder_tags.h"
+
+#include "platform/file_tags.h"
+
+namespace orvik::FinderTags {
+
+void apply(const QStringList& tags, const QString& path) {
+    if (tags.isEmpty()) return;
+    const QStringList current = FileTags::read(path).value_or(QStringList());
+    QStringList additions;
+    for (const QString& tag : tags)
+        if (!tag.isEmpty() && !current.contains(tag) && !additions.contains(tag))
+            additions.append(tag);
+    if (additions.isEmpty()) return;
+    // A file system that keeps no tags refuses the write; the rename stands regardless.
+    FileTags::write(path, current + additions);
+}
+
+}  // namespace orvik::FinderTags

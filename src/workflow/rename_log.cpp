@@ -1,0 +1,201 @@
+#include "workflow/rename_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "extraction/ui_language_bundle.h"
+#include "workflow/file_renamer.h"
+#include "workflow/folder_access.h"
+#include "workflow/path_parts.h"
+
+namespace orvik {
+namespace {
+
+using json = nlohmann::json;
+
+// 2001-01-01 00:00:00 UTC, the epoch of the stored timestamps, in ms since 1970.
+constexpr qint64 kReferenceMSecs = 978307200000LL;
+// Far beyond any real date, and well inside what QDateTime holds.
+constexpr double kMaxSeconds = 1e13;
+
+double referenceSeconds(const QDateTime& date) {
+    return double(date.toMSecsSinceEpoch() - kReferenceMSecs) / 1000.0;
+}
+
+std::optional<QDateTime> fromReferenceSeconds(const json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double seconds = value.get<double>();
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxSeconds) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0) + kReferenceMSecs,
+                                          Qt::UTC);
+}
+
+std::optional<QString> stringMember(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QDateTime now() { return QDateTime::currentDateTimeUtc(); }
+
+}  // namespace
+
+QString RenameLog::Entry::id() const {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, referenceSeconds(date));
+    return toPath + u'@' + QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QByteArray RenameLog::encode(const QList<Entry>& entries) {
+    json array = json::array();
+    for (const Entry& entry : entries) {
+        json object = {
+            {"fromPath", entry.fromPath.toStdString()},
+            {"toPath", entry.toPath.toStdString()},
+            {"date", referenceSeconds(entry.date)},
+        };
+        if (entry.undoneAt) object["undoneAt"] = referenceSeconds(*entry.undoneAt);
+        array.push_back(std::move(object));
+    }
+    const std::string text = array.dump();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::optional<QList<RenameLog::Entry>> RenameLog::decode(const QByteArray& data) {
+    const json array = json::parse(data.cbegin(), data.cend(), nullptr, false);
+    if (array.is_discarded() || !array.is_array()) return std::nullopt;
+    QList<Entry> entries;
+    entries.reserve(qsizetype(array.size()));
+    for (const json& object : array) {
+        if (!object.is_object()) return std::nullopt;
+        Entry entry;
+        const std::optional<QString> from = stringMember(object, "fromPath");
+        const std::optional<QString> to = stringMember(object, "toPath");
+        const auto date = object.find("date");
+        if (!from || !to || date == object.end()) return std::nullopt;
+        const std::optional<QDateTime> when = fromReferenceSeconds(*date);
+        if (!when) return std::nullopt;
+        entry.fromPath = *from;
+        entry.toPath = *to;
+        entry.date = *when;
+        const auto undone = object.find("undoneAt");
+        if (undone != object.end() && !undone->is_null()) {
+            entry.undoneAt = fromReferenceSeconds(*undone);
+            if (!entry.undoneAt) return std::nullopt;
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+RenameLog& RenameLog::shared() {
+    // Logs made over an earlier standard store stay alive: a reference to one may remain.
+    static auto* made = new std::vector<RenameLog*>();
+    Defaults& standard = Defaults::standard();
+    if (made->empty() || made->back()->defaults_ != &standard)
+        made->push_back(new RenameLog(standard));
+    return *made->back();
+}
+
+RenameLog::RenameLog(Defaults& defaults, QObject* parent) : QObject(parent), defaults_(&defaults) {
+    if (const std::optional<QByteArray> stored = defaults.data(kStoreKey)) {
+        if (std::optional<QList<Entry>> decoded = decode(*stored))
+            entries_ = std::move(*decoded);
+        else
+            unreadable_ = *stored;
+    } else if (defaults.contains(kStoreKey)) {
+        // Not even data: keep its text, so the next save does not destroy it unseen.
+        unreadable_ = defaults.string(kStoreKey).value_or(QString()).toUtf8();
+    }
+}
+
+void RenameLog::setEntries(const QList<Entry>& entries) {
+    entries_ = entries;
+    emit entriesChanged();
+}
+
+void RenameLog::record(const QString& oldPath, const QString& newPath) {
+    entries_.append(Entry{QDir::cleanPath(oldPath), QDir::cleanPath(newPath), now(), std::nullopt});
+    if (entries_.size() > kMaxEntries) entries_.remove(0, entries_.size() - kMaxEntries);
+    emit entriesChanged();
+    save();
+}
+
+void RenameLog::save() {
+    if (!defaults_) return;
+    QByteArray data;
+    try {
+        data = encode(entries_);
+    } catch (const std::exception&) {
+        return;  // nothing is written rather than a broken history
+    }
+    if (unreadable_) {
+        // Never overwrite data kept aside earlier.
+        QString key = kUnreadableKey;
+        for (int n = 2; defaults_->contains(key) && defaults_->data(key) != unreadable_; ++n)
+            key = kUnreadableKey + QString::number(n);
+        defaults_->setData(key, *unreadable_);
+        unreadable_.reset();
+    }
+    defaults_->setData(kStoreKey, data);
+}
+
+std::optional<QString> RenameLog::revert(const QString& id) {
+    const auto it = std::find_if(entries_.cbegin(), entries_.cend(),
+                                 [&id](const Entry& entry) { return entry.id() == id; });
+    if (it == entries_.cend() || it->undoneAt) return std::nullopt;
+    const qsizetype index = it - entries_.cbegin();
+
+    const QString renamed = it->toPath;
+    if (!QFileInfo::exists(renamed))
+        return localized(QT_TRANSLATE_NOOP3("Orvik",
+                                            "The file could not be found at its renamed location.",
+                                            "Revert failure: the renamed file is gone or moved"));
+    const QString base = PathParts::baseName(it->fromPath);
+
+    FolderAccess::startAccessing(PathParts::folder(renamed));
+    QString restored;
+    try {
+        restored = renameBack(renamed, base);
+    } catch (const Error& error) {
+        return error.localizedDescription();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+
+    entries_[index].undoneAt = now();
+    emit entriesChanged();
+    save();
+    if (onRevert_) {
+        const RevertCallback callback = onRevert_;
+        callback(renamed, restored);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RenameLog::revertLast() {
+    for (auto it = entries_.crbegin(); it != entries_.crend(); ++it)
+        if (!it->undoneAt) return revert(it->id());
+    return std::nullopt;
+}
+
+QString RenameLog::renameBack(const QString& path, const QString& base) {
+    try {
+        return FileRenamer::rename(path, base);
+    } catch (const FileSystemError& error) {
+        if (!error.isNoPermission()) throw;
+        if (!FolderAccess::ensureAccess(PathParts::folder(path))) throw;
+    }
+    return FileRenamer::rename(path, base);
+}
+
+void RenameLog::setOnRevert(RevertCallback callback) {
+    onRevert_ = std::move(callback);
+    emit onRevertChanged();
+}
+
+}  // namespace orvik
