@@ -1,0 +1,147 @@
+#include "extraction/office_text.h"
+
+#include <QList>
+#include <algorithm>
+
+#include "extraction/content_extractor.h"
+#include "extraction/mapped_file.h"
+#include "extraction/rtf_text.h"
+#include "extraction/text_element_collector.h"
+#include "extraction/word_fallback_reader.h"
+#include "platform/text.h"
+
+namespace orvik::ContentExtractor {
+namespace {
+
+const ZipFile::Entry* findEntry(const QList<ZipFile::Entry>& entries, const QString& name) {
+    for (const ZipFile::Entry& entry : entries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+// The text of the part named `name` in the file, read anew; none on any failure.
+std::optional<QString> partTextOfFile(const QString& path, const QString& name) {
+    const MappedFile file(path);
+    if (!file.isOpen()) return std::nullopt;
+    const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
+    const ZipFile::Entry* entry = findEntry(entries, name);
+    if (!entry) return std::nullopt;
+    return partText(*entry, file.bytes());
+}
+
+QStringList entryNames(const QString& path) {
+    const MappedFile file(path);
+    QStringList names;
+    if (!file.isOpen()) return names;
+    for (const ZipFile::Entry& entry : ZipFile::entries(file.bytes())) names.append(entry.name);
+    return names;
+}
+
+bool reachedCap(const QString& text) { return text::graphemeCount(text) >= kMaxTextLength; }
+
+// The digits right after "ppt/slides/slide" as a number; 0 when there are none or
+// they do not fit.
+qint64 slideNumber(const QString& name) {
+    static const QString prefix = QStringLiteral("ppt/slides/slide");
+    qsizetype end = prefix.size();
+    while (end < name.size() && name[end].isDigit()) ++end;
+    bool ok = false;
+    const qint64 number = name.mid(prefix.size(), end - prefix.size()).toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+Extraction wordFallback(const QString& path) {
+    const MappedFile file(path);
+    if (!file.isOpen()) return Extraction::noTextFound();
+    const std::optional<QString> text = WordFallbackReader::plainText(file.bytes());
+    if (!text) return Extraction::noTextFound();
+    return finishText(*text);
+}
+
+}  // namespace
+
+std::optional<QString> partText(const ZipFile::Entry& entry, const QByteArray& archive) {
+    const std::optional<QByteArray> xml = ZipFile::extract(entry, archive, kOfficePartCap);
+    if (!xml) return std::nullopt;
+    TextElementCollector collector;
+    collector.parse(*xml);  // what came before an error or the stop counts
+    return collector.texts().join(u' ');
+}
+
+Extraction extractDOCX(const QString& path) {
+    {
+        const MappedFile file(path);
+        if (file.isOpen()) {
+            const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
+            if (const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("word/document.xml"))) {
+                if (const std::optional<QString> text = partText(*entry, file.bytes())) {
+                    Extraction result = finishText(*text);
+                    if (result.isContent()) return result;
+                }
+            }
+        }
+    }
+    return wordFallback(path);
+}
+
+Extraction extractXLSX(const QString& path) {
+    QString shared;
+    {
+        const MappedFile file(path);
+        if (file.isOpen()) {
+            const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
+            if (const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("xl/sharedStrings.xml"))) {
+                shared = partText(*entry, file.bytes()).value_or(QString());
+            }
+        }
+    }
+    // The shared-string table alone stands for the workbook when it has any real size.
+    if (text::graphemeCount(shared) > 19) return finishText(shared);
+
+    QStringList sheets;
+    for (const QString& name : entryNames(path)) {
+        if (name.startsWith(u"xl/worksheets/") && name.endsWith(u".xml")) sheets.append(name);
+    }
+    std::sort(sheets.begin(), sheets.end());  // plain string order: sheet10 before sheet2
+
+    QString text = shared;
+    for (const QString& sheet : sheets) {
+        const std::optional<QString> sheetText = partTextOfFile(path, sheet);
+        if (!sheetText) continue;
+        text += u' ';
+        text += *sheetText;
+        if (reachedCap(text)) break;
+    }
+    return finishText(text);
+}
+
+Extraction extractPPTX(const QString& path) {
+    QStringList slides;
+    for (const QString& name : entryNames(path)) {
+        if (name.startsWith(u"ppt/slides/slide") && name.endsWith(u".xml")) slides.append(name);
+    }
+    std::stable_sort(slides.begin(), slides.end(), [](const QString& a, const QString& b) {
+        return slideNumber(a) < slideNumber(b);
+    });
+
+    QString text;
+    for (const QString& slide : slides) {
+        const std::optional<QString> slideText = partTextOfFile(path, slide);
+        if (!slideText) continue;
+        text += u' ';
+        text += *slideText;
+        if (reachedCap(text)) break;
+    }
+    return finishText(text);
+}
+
+Extraction extractRTF(const QString& path) {
+    const MappedFile file(path);
+    if (!file.isOpen()) return Extraction::noTextFound();
+    const std::optional<QString> text = RtfText::plainText(file.bytes(), kMaxTextLength);
+    if (!text) return Extraction::noTextFound();
+    return finishText(*text);
+}
+
+}  // namespace orvik::ContentExtractor
