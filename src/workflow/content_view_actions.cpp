@@ -1,0 +1,27 @@
+#include "workflow/content_view_actions.h"
+
+#include "workflow/folder_access.h"
+#include "workflow/renamer_view_model.h"
+
+namespace orvik::ContentViewActions {
+
+QStringList newFileURLs(const RenamerViewModel& viewModel, const QStringList& urls) {
+    QStringList result;
+    for (const QString& url : urls) {
+        if (!viewModel.isListed(url)) result.append(url);
+    }
+    return result;
+}
+
+void renameAllAction(RenamerViewModel& viewModel) {
+    FolderAccess::declinedFolders().clear();
+    const int count = viewModel.fileCount();
+    for (int i = 0; i < count; ++i) {
+        // The list only grows while the action runs (an access panel lets deliveries in),
+        // but it may have been cleared: stay within it.
+        if (i >= viewModel.fileCount()) break;
+        if (viewModel.files().at(i).isRenamable()) viewModel.renameItem(i);
+    }
+}
+
+}  // namespace orvik::ContentViewActions

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+namespace orvik {
+
+// One row of the file list.
+struct FileItem {
+    class Status {
+    public:
+        // In the order of the design; only `failed` carries a message.
+        enum class Kind {
+            failed,
+            pending,
+            processing,
+            suggested,
+            renamed,
+            alreadyRenamed,
+            noTextFound,
+            notSupportedYet,
+        };
+
+        static Status failed(QString message) { return Status(Kind::failed, std::move(message)); }
+        static Status pending() { return Status(Kind::pending); }
+        static Status processing() { return Status(Kind::processing); }
+        static Status suggested() { return Status(Kind::suggested); }
+        static Status renamed() { return Status(Kind::renamed); }
+        static Status alreadyRenamed() { return Status(Kind::alreadyRenamed); }
+        static Status noTextFound() { return Status(Kind::noTextFound); }
+        static Status notSupportedYet() { return Status(Kind::notSupportedYet); }
+
+        Kind kind() const { return kind_; }
+        bool is(Kind k) const { return kind_ == k; }
+        // The failure message; empty for every other case.
+        const QString& message() const { return message_; }
+
+        bool operator==(const Status&) const = default;
+
+    private:
+        explicit Status(Kind kind, QString message = {})
+            : kind_(kind), message_(std::move(message)) {}
+
+        Kind kind_ = Kind::pending;
+        QString message_;
+    };
+
+    QUuid id;
+    QString url;  // absolute local path
+    Status status = Status::pending();
+    QString suggestedName;
+    QStringList suggestedTags;
+    std::optional<QString> previousName;
+    qint64 byteSize = 0;
+
+    // The symbol drawn as the row's file-kind icon, chosen by the extension.
+    QString symbolName() const;
+
+    // The one rule for whether the file may be renamed.
+    bool isRenamable() const;
+
+    bool operator==(const FileItem&) const = default;
+};
+
+}  // namespace orvik
