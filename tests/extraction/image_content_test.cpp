@@ -1,0 +1,262 @@
+#include "extraction/image_content.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+
+#include "fixtures/image_fixtures.h"
+#include "test_support.h"
+
+namespace orvik {
+namespace {
+
+using ContentExtractor::cameraName;
+using ContentExtractor::exifDate;
+using ContentExtractor::extractImage;
+using ContentExtractor::fileCreationDate;
+using ContentExtractor::photoMetadataBlock;
+using ContentExtractor::photoMetadataHeader;
+using test::quadrantColour;
+using test::quadrantImage;
+
+std::optional<FileContent::Image> imageOf(const Extraction& extraction) {
+    if (!extraction.isContent() || !extraction.fileContent().isImage()) return std::nullopt;
+    return extraction.fileContent().asImage();
+}
+
+QString today() { return QLocale::c().toString(QDate::currentDate(), "yyyy-MM-dd"); }
+
+// The decoded JPEG shows the four quadrants where they belong, each within a tolerance
+// that lossy formats (HEIC, AVIF, the JPEG itself) stay inside.
+void expectUprightQuadrants(const QImage& image, const std::string& what) {
+    ASSERT_FALSE(image.isNull()) << what;
+    const int w = image.width();
+    const int h = image.height();
+    const QPoint centres[] = {
+        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+    for (int q = 0; q < 4; ++q) {
+        const QColor got = image.pixelColor(centres[q]);
+        const QColor want = quadrantColour(q);
+        EXPECT_NEAR(got.red(), want.red(), 40) << what << " quadrant " << q;
+        EXPECT_NEAR(got.green(), want.green(), 40) << what << " quadrant " << q;
+        EXPECT_NEAR(got.blue(), want.blue(), 40) << what << " quadrant " << q;
+    }
+}
+
+class ImageContentTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+struct FormatCase {
+    const char* extension;
+    int width;
+    int height;
+};
+
+class ImageFormatTest : public ImageContentTest,
+                        public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ImageFormatTest, EveryFormatComesOutUprightInItsColours) {
+    const FormatCase c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("picture.") + c.extension);
+    ASSERT_TRUE(test::writeImageFixture(path, c.extension, quadrantImage(c.width, c.height)))
+        << c.extension;
+
+    const Extraction result = extractImage(path);
+    const std::optional<FileContent::Image> image = imageOf(result);
+    ASSERT_TRUE(image) << c.extension;
+    EXPECT_EQ(image->mimeType, "image/jpeg");
+    // Upright pixels must not carry a tag that would turn them again.
+    EXPECT_FALSE(image->data.contains("Exif")) << c.extension;
+    const QImage decoded = QImage::fromData(image->data, "JPEG");
+    EXPECT_EQ(decoded.size(), QSize(c.width, c.height)) << c.extension;
+    expectUprightQuadrants(decoded, c.extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllImageExtensions, ImageFormatTest,
+                         ::testing::Values(FormatCase{"jpg", 96, 64}, FormatCase{"jpeg", 96, 64},
+                                           FormatCase{"jpe", 96, 64}, FormatCase{"png", 96, 64},
+                                           FormatCase{"webp", 96, 64}, FormatCase{"gif", 96, 64},
+                                           FormatCase{"heic", 96, 64}, FormatCase{"heif", 96, 64},
+                                           FormatCase{"heics", 96, 64}, FormatCase{"tiff", 96, 64},
+                                           FormatCase{"tif", 96, 64}, FormatCase{"bmp", 96, 64},
+                                           FormatCase{"avif", 96, 64}, FormatCase{"tga", 96, 64},
+                                           FormatCase{"exr", 96, 64}, FormatCase{"ico", 64, 64},
+                                           FormatCase{"icns", 64, 64}),
+                         [](const auto& info) { return std::string(info.param.extension); });
+
+TEST_F(ImageContentTest, TgaRowsFromTheTopOrTheBottomBothComeOutUpright) {
+    for (const bool bottomUp : {true, false}) {
+        const QString path = dir.write(bottomUp ? "bottom.tga" : "top.tga",
+                                       test::tgaBytes(quadrantImage(96, 64), bottomUp));
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image);
+        expectUprightQuadrants(QImage::fromData(image->data, "JPEG"),
+                               bottomUp ? "bottom-up" : "top-down");
+    }
+}
+
+TEST_F(ImageContentTest, EveryExifOrientationIsTurnedUpright) {
+    const QImage upright = quadrantImage(96, 64);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QString path = dir.filePath(QString("o%1.jpg").arg(orientation));
+        test::ExifTags tags;
+        tags.orientation = orientation;
+        ASSERT_TRUE(
+            test::writeJpegWithExif(path, test::storedForOrientation(upright, orientation), tags));
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image) << orientation;
+        const QImage decoded = QImage::fromData(image->data, "JPEG");
+        EXPECT_EQ(decoded.size(), QSize(96, 64)) << "orientation " << orientation;
+        expectUprightQuadrants(decoded, "orientation " + std::to_string(orientation));
+    }
+}
+
+TEST_F(ImageContentTest, LargePhotosAreReducedTo1568OnTheLongerSide) {
+    const QImage landscape = quadrantImage(4032, 3024);
+    const QString plain = dir.filePath("landscape.jpg");
+    ASSERT_TRUE(test::writeJpegWithExif(plain, landscape, {}));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(plain));
+    ASSERT_TRUE(image);
+    const QImage decoded = QImage::fromData(image->data, "JPEG");
+    EXPECT_EQ(decoded.size(), QSize(1568, 1176));
+    expectUprightQuadrants(decoded, "landscape");
+
+    // Held in portrait: the camera stores landscape pixels and the flag to turn them.
+    const QString portrait = dir.filePath("portrait.jpg");
+    test::ExifTags tags;
+    tags.orientation = 6;
+    ASSERT_TRUE(test::writeJpegWithExif(
+        portrait, test::storedForOrientation(quadrantImage(3024, 4032), 6), tags));
+    const std::optional<FileContent::Image> turned = imageOf(extractImage(portrait));
+    ASSERT_TRUE(turned);
+    const QImage upright = QImage::fromData(turned->data, "JPEG");
+    EXPECT_EQ(upright.size(), QSize(1176, 1568));
+    expectUprightQuadrants(upright, "portrait");
+}
+
+TEST_F(ImageContentTest, TransparentPartsBecomeWhite) {
+    QImage picture(80, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 40, 40, Qt::black);
+    const QString path = dir.filePath("icon.png");
+    ASSERT_TRUE(picture.save(path));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+    ASSERT_TRUE(image);
+    const QImage decoded = QImage::fromData(image->data, "JPEG");
+    EXPECT_LT(qGray(decoded.pixel(20, 20)), 30);
+    EXPECT_GT(qGray(decoded.pixel(60, 20)), 225);
+}
+
+TEST_F(ImageContentTest, BytesThatAreNotAPictureGiveNoTextFound) {
+    const QByteArray svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+        "<rect width=\"10\" height=\"10\"/></svg>";
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"notes.jpg", "These are plain words, not a picture at all."},
+        {"empty.png", ""},
+        {"drawing.png", svg},  // a format libvips reads but that is not one of ours
+        {"truncated.heic", QByteArray("\0\0\0\x18"
+                                      "ftypheic",
+                                      12)},
+        {"random.tga", QByteArray(64, '\x7f')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        EXPECT_EQ(extractImage(dir.write(name, bytes)), Extraction::noTextFound()) << name;
+    }
+    EXPECT_EQ(extractImage(dir.filePath("missing.jpg")), Extraction::noTextFound());
+}
+
+TEST_F(ImageContentTest, MetadataBlockFromExif) {
+    struct Case {
+        const char* date;
+        const char* make;
+        const char* model;
+        QString lines;  // after the header
+    };
+    const QString fileDate = QStringLiteral("- File date (approximate): ") + today();
+    const Case cases[] = {
+        {"2023:05:17 14:22:01", "Zeta", "Q5", "- Date taken: 2023-05-17\n- Camera: Zeta Q5"},
+        {"0000:00:00 00:00:00", nullptr, nullptr, "- Date taken: 0000-00-00"},
+        {"2023-05-17 14:22:01", nullptr, nullptr, fileDate},
+        {nullptr, "  Zeta \n", "ZETA Q5\n", fileDate + "\n- Camera: ZETA Q5"},
+        {nullptr, "", "", fileDate},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        test::ExifTags tags;
+        if (c.date) tags.dateTimeOriginal = c.date;
+        if (c.make) tags.make = c.make;
+        if (c.model) tags.model = c.model;
+        const QString path = dir.filePath(QString("photo%1.jpg").arg(n++));
+        ASSERT_TRUE(test::writeJpegWithExif(path, quadrantImage(64, 48), tags));
+        ASSERT_EQ(fileCreationDate(path), today());
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->metadata, QString(photoMetadataHeader() + "\n" + c.lines))
+            << c.lines.toStdString();
+    }
+}
+
+TEST_F(ImageContentTest, ScreenshotWithoutExifGetsOnlyTheFileDate) {
+    const QString path = dir.filePath("Screenshot.png");
+    ASSERT_TRUE(quadrantImage(64, 48).save(path));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->metadata,
+              QString(photoMetadataHeader() + "\n- File date (approximate): " + today()));
+}
+
+TEST(PhotoMetadataBlock, HeaderAndLines) {
+    EXPECT_EQ(photoMetadataHeader(),
+              QString::fromUtf8("PHOTO METADATA (facts about this file \xE2\x80\x94 use for the "
+                                "date and, where relevant, the device; never invent values "
+                                "beyond these):"));
+    EXPECT_EQ(photoMetadataBlock(QString("2023-05-17"), QString("2024-01-02"), QString("Zeta Q5")),
+              photoMetadataHeader() + "\n- Date taken: 2023-05-17\n- Camera: Zeta Q5");
+    EXPECT_EQ(photoMetadataBlock(std::nullopt, std::nullopt, QString("Q13")),
+              photoMetadataHeader() + "\n- Camera: Q13");
+    // No creation date and nothing from EXIF: no block at all.
+    EXPECT_EQ(photoMetadataBlock(std::nullopt, std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(photoMetadataBlock(std::nullopt, std::nullopt, QString()), std::nullopt);
+}
+
+TEST(ExifDate, Conversions) {
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {"2023:05:17 14:22:01", QString("2023-05-17")},
+        {"0000:00:00 00:00:00", QString("0000-00-00")},
+        {"2023:05:17", QString("2023-05-17")},
+        {"abcd:ef:gh", QString("abcd-ef-gh")},  // pieces are not checked to be digits
+        {"2023-05-17 14:22:01", std::nullopt},
+        {"2023:5:17 14:22:01", std::nullopt},
+        {"2023::05:17", std::nullopt},  // only the first ten characters count
+        {"", std::nullopt},
+    };
+    for (const auto& [value, want] : cases) EXPECT_EQ(exifDate(value), want) << value.toStdString();
+}
+
+TEST(CameraName, MakeAndModel) {
+    const std::tuple<QString, QString, std::optional<QString>> cases[] = {
+        {"Zeta", "ZETA Q5", QString("ZETA Q5")},
+        {"Zeta", "Q13", QString("Zeta Q13")},
+        {"ZETA OPTICS", "ZETA Q7", QString("ZETA OPTICS ZETA Q7")},
+        {"", "Q13", QString("Q13")},
+        {"Zeta", "", QString("Zeta")},
+        {"", "", std::nullopt},
+    };
+    for (const auto& [make, model, want] : cases) {
+        EXPECT_EQ(cameraName(make, model), want)
+            << make.toStdString() << "/" << model.toStdString();
+    }
+}
+
+TEST(FileCreationDate, MissingFileHasNone) {
+    EXPECT_EQ(fileCreationDate("/nonexistent/orvik/picture.jpg"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvik
