@@ -1,0 +1,52 @@
+#include "ui/chrome_icon_button.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+
+#include "ui/palette.h"
+#include "ui/rounded_shapes.h"
+#include "ui/symbol_image.h"
+
+namespace orvik {
+
+ChromeIconButton::ChromeIconButton(const QString& systemName, const QString& help,
+                                   std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), systemName_(systemName), action_(std::move(action)) {
+    setFixedSize(28, 28);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(help);
+    setAccessibleName(help);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+}
+
+void ChromeIconButton::setHovered(bool hovered) {
+    if (hovered_ == hovered) return;
+    hovered_ = hovered;
+    update();
+    emit hoveredChanged(hovered_);
+}
+
+void ChromeIconButton::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void ChromeIconButton::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ChromeIconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(0, 0, 28, 28);
+    if (hovered_) painter.fillPath(roundedRect(square, 6), Palette::surfaceHover);
+    const qreal edge = SymbolImage::edgeFor(13);
+    SymbolImage::paint(painter,
+                       QRectF(square.center().x() - edge / 2, square.center().y() - edge / 2, edge, edge),
+                       systemName_, Palette::textSecondary);
+}
+
+}  // namespace orvik

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+
+namespace orvik {
+
+// The small icon button of the window chrome: a 13 pt symbol in a 28 × 28 square that
+// shows a rounded hover fill while the pointer is over it.
+class ChromeIconButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
+
+public:
+    ChromeIconButton(const QString& systemName, const QString& help, std::function<void()> action,
+                     QWidget* parent = nullptr);
+
+    QString systemName() const { return systemName_; }
+    bool isHovered() const { return hovered_; }
+    // The tooltip (the help text changes with the interface language).
+    void setHelp(const QString& help) { setToolTip(help); }
+
+    QSize sizeHint() const override { return {28, 28}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void hoveredChanged(bool hovered);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    QString systemName_;
+    std::function<void()> action_;
+    bool hovered_ = false;
+};
+
+}  // namespace orvik

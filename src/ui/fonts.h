@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+namespace orvik {
+
+// The three type designs the views ask for. "The system font" is the desktop's general
+// sans family; serif and monospaced are the matching families fontconfig resolves.
+// Sizes are in points.
+namespace Fonts {
+
+QFont system(qreal points, QFont::Weight weight = QFont::Normal);
+QFont serif(qreal points, QFont::Weight weight = QFont::Normal, bool italic = false);
+QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
+
+// The edge length in device-independent pixels of something sized like a font of
+// `points` (symbol images use it, so an icon matches the text beside it).
+qreal pixelsForPoints(qreal points);
+
+}  // namespace Fonts
+}  // namespace orvik

@@ -1,0 +1,85 @@
+#include "ui/option_picker.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "ui/fonts.h"
+#include "ui/palette.h"
+#include "ui/popover_picker_row.h"
+
+namespace orvik {
+namespace {
+
+ButtonStyle styleFor(bool bordered) {
+    if (bordered) return SecondaryButtonStyle();
+    return PlainButtonStyle();
+}
+
+}  // namespace
+
+OptionPickerBase::OptionPickerBase(std::optional<QString> caption, bool bordered, QWidget* parent)
+    : StyledButton(styleFor(bordered), {}, parent), caption_(std::move(caption)), bordered_(bordered) {
+    popover_ = compatiblePopover(this, popoverBoundsAnchor(this), Qt::BottomEdge,
+                                 [this] { return buildPopoverContent(); });
+    connect(popover_, &CompatiblePopover::presentedChanged, this, &OptionPickerBase::presentedChanged);
+    setAction([this] { togglePopover(); });
+}
+
+void OptionPickerBase::setCaption(std::optional<QString> caption) {
+    caption_ = std::move(caption);
+    refresh();
+}
+
+bool OptionPickerBase::isPresented() const { return popover_->isPresented(); }
+
+void OptionPickerBase::setPresented(bool presented) { popover_->setPresented(presented); }
+
+void OptionPickerBase::togglePopover() { setPresented(!isPresented()); }
+
+std::optional<QString> OptionPickerBase::selectedName() const {
+    for (int i = 0; i < optionCount(); ++i)
+        if (isOptionSelected(i)) return optionName(i);
+    return std::nullopt;
+}
+
+void OptionPickerBase::refresh() {
+    QList<LabelItem> items;
+    if (caption_) items << LabelItem::makeText(*caption_, Fonts::system(12), Palette::textSecondary);
+    items << LabelItem::makeText(selectedName().value_or(QString()), Fonts::system(12, QFont::Medium),
+                                 Palette::textPrimary);
+    items << LabelItem::makeSymbol(bordered_ ? QStringLiteral("chevron.up.chevron.down")
+                                             : QStringLiteral("chevron.down"),
+                                   9, QFont::DemiBold, Palette::textTertiary);
+    setLabel(items, 6);
+    const QList<PopoverPickerRow*> open = rows();
+    for (int i = 0; i < open.size() && i < optionCount(); ++i) {
+        open[i]->setSelected(isOptionSelected(i));
+        open[i]->setName(optionName(i));
+    }
+}
+
+QList<PopoverPickerRow*> OptionPickerBase::rows() const {
+    if (!popover_->window()) return {};
+    return popover_->window()->content()->findChildren<PopoverPickerRow*>(Qt::FindDirectChildrenOnly);
+}
+
+QWidget* OptionPickerBase::buildPopoverContent() {
+    auto* content = new QWidget;
+    content->setMinimumWidth(kMinimumPopoverWidth);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(2);
+    QPointer<OptionPickerBase> self(this);
+    for (int i = 0; i < optionCount(); ++i) {
+        auto* row = new PopoverPickerRow(isOptionSelected(i), optionName(i), std::nullopt, true,
+                                         [self, i] {
+                                             if (self) self->chooseOption(i);
+                                         },
+                                         content);
+        layout->addWidget(row);
+    }
+    layout->addStretch(1);
+    return content;
+}
+
+}  // namespace orvik

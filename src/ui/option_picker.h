@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "ui/compatible_popover.h"
+#include "ui/styled_button.h"
+
+namespace orvik {
+
+class PopoverPickerRow;
+
+// The part of OptionPicker that does not depend on the id type: the button showing
+// caption, value and chevron, and the popover with one radio row per option.
+class OptionPickerBase : public StyledButton {
+    Q_OBJECT
+    Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
+
+public:
+    static constexpr int kMinimumPopoverWidth = 180;
+
+    std::optional<QString> caption() const { return caption_; }
+    void setCaption(std::optional<QString> caption);
+    bool isBordered() const { return bordered_; }
+
+    bool isPresented() const;
+    void setPresented(bool presented);
+    // The button's action.
+    void togglePopover();
+
+    // The name of the first option whose id equals the selection, if any.
+    std::optional<QString> selectedName() const;
+
+    // Shows the selection and the names again (call after the bound value changed
+    // elsewhere).
+    void refresh();
+
+    CompatiblePopover* popover() const { return popover_; }
+    // The rows of the open popover, in option order (empty while closed).
+    QList<PopoverPickerRow*> rows() const;
+
+signals:
+    void presentedChanged(bool presented);
+
+protected:
+    OptionPickerBase(std::optional<QString> caption, bool bordered, QWidget* parent);
+
+    virtual int optionCount() const = 0;
+    virtual QString optionName(int index) const = 0;
+    virtual bool isOptionSelected(int index) const = 0;
+    // A row's action: selects the option at `index`.
+    virtual void chooseOption(int index) = 0;
+
+private:
+    QWidget* buildPopoverContent();
+
+    std::optional<QString> caption_;
+    bool bordered_;
+    CompatiblePopover* popover_;
+};
+
+// A button showing the current choice that opens a popover listing the choices, each
+// with a radio mark. `Id` only needs equality. The selection is a two-way binding: the
+// picker reads it through `get` and writes a chosen id through `set`.
+template <typename Id>
+class OptionPicker : public OptionPickerBase {
+public:
+    struct Option {
+        Id id;
+        QString name;
+    };
+    struct Binding {
+        std::function<Id()> get;
+        std::function<void(const Id&)> set;
+    };
+
+    OptionPicker(std::optional<QString> caption, QList<Option> options, Binding selection,
+                 bool bordered, QWidget* parent = nullptr)
+        : OptionPickerBase(std::move(caption), bordered, parent),
+          options_(std::move(options)),
+          selection_(std::move(selection)) {
+        refresh();
+    }
+
+    const QList<Option>& options() const { return options_; }
+    // New names (a change of interface language) or choices.
+    void setOptions(QList<Option> options) {
+        options_ = std::move(options);
+        refresh();
+    }
+
+    // Writes `id` to the selection, then closes the popover.
+    void selectOption(const Id& id) {
+        if (selection_.set) selection_.set(id);
+        setPresented(false);
+        refresh();
+    }
+
+protected:
+    int optionCount() const override { return int(options_.size()); }
+    QString optionName(int index) const override { return options_[index].name; }
+    bool isOptionSelected(int index) const override {
+        return selection_.get && options_[index].id == selection_.get();
+    }
+    void chooseOption(int index) override {
+        // Copy: writing the selection may replace the options.
+        const Id id = options_[index].id;
+        selectOption(id);
+    }
+
+private:
+    QList<Option> options_;
+    Binding selection_;
+};
+
+}  // namespace orvik

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+#include <optional>
+
+namespace orvik {
+
+// One choice in a popover list: an optional radio mark, a title and an optional second
+// line, on a rounded selected background. The whole row, clear parts included, is
+// clickable; it stretches to the width it is offered.
+class PopoverPickerRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    PopoverPickerRow(bool isSelected, const QString& name, std::optional<QString> detail,
+                     bool showsRadio, std::function<void()> action, QWidget* parent = nullptr);
+
+    bool isSelected() const { return selected_; }
+    QString name() const { return name_; }
+    std::optional<QString> detail() const { return detail_; }
+    bool showsRadio() const { return showsRadio_; }
+
+    void setSelected(bool selected);
+    void setName(const QString& name);
+    void setDetail(std::optional<QString> detail);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    bool selected_;
+    QString name_;
+    std::optional<QString> detail_;
+    bool showsRadio_;
+    std::function<void()> action_;
+};
+
+}  // namespace orvik
