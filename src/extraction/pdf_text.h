@@ -1,13 +1,35 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include "extraction/extraction.h"
 
+namespace Poppler {
+class Page;
+}
+
+namespace orvik {
+class PdfPageSource;
+}
+
 namespace orvik::ContentExtractor {
 
 // The text of a PDF (or .ai) file: its text layer when it reads like language, else
-// the text recognised on its pages.
+// the text recognised on its pages. Never throws.
 Extraction extractPDF(const QString& path);
+
+// The same walk over any source of pages. Pages are read in order and only as far as
+// they can still change the outcome.
+Extraction extractPDF(PdfPageSource& pages);
+
+// The text recognised on one page rendered at twice its point size, or "" when
+// anything fails. Never throws.
+QString ocrPDFPage(const Poppler::Page& page);
+
+// The page rendered at twice its point size (144 dpi), as recognition reads it; a null
+// image when rendering fails.
+QImage renderPDFPage(const Poppler::Page& page);
+inline constexpr int kPageRenderDpi = 144;
 
 }  // namespace orvik::ContentExtractor

@@ -1,0 +1,159 @@
+// Speed of the PDF reader's two paths, and how well recognition reads body text at the
+// render size with and without enlarging the bitmap first.
+#include <benchmark/benchmark.h>
+#include <poppler-qt6.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QThreadPool>
+#include <atomic>
+
+#include "extraction/content_extractor.h"
+#include "extraction/pdf_text.h"
+#include "extraction/text_recognizer.h"
+#include "fixtures/pdf_fixtures.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace orvik;
+
+test::TempDir& files() {
+    static test::TempDir dir;
+    return dir;
+}
+
+const QStringList kLanguages = {QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("es")};
+
+// A dense A4 page of body text, about 3800 characters at 11 pt.
+QString densePage(int index) { return test::sampleProse(kLanguages[index % 3], 3800, index); }
+
+QString textPdf(int pages) {
+    const QString name = QStringLiteral("text-%1.pdf").arg(pages);
+    const QString path = files().filePath(name);
+    if (!QFile::exists(path)) {
+        QStringList list;
+        for (int i = 0; i < pages; ++i) list.append(densePage(i));
+        files().write(name, test::textLayerPdf(list, 11));
+    }
+    return path;
+}
+
+QString scanPdf(const QString& name, const QStringList& pages, qreal pointSize) {
+    const QString path = files().filePath(name);
+    if (!QFile::exists(path)) files().write(name, test::scannedPdf(pages, pointSize));
+    return path;
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void BM_TextLayer(benchmark::State& state) {
+    const QString path = textPdf(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ContentExtractor::extractPDF(path));
+}
+BENCHMARK(BM_TextLayer)->Arg(3)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_Pdftotext(benchmark::State& state) {
+    const QString path = textPdf(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-q"), path, QStringLiteral("-")});
+        process.waitForFinished(-1);
+        benchmark::DoNotOptimize(process.readAllStandardOutput());
+    }
+}
+BENCHMARK(BM_Pdftotext)->Arg(3)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One dense scanned page: render at 144 dpi and recognise.
+void BM_RecogniseDensePage(benchmark::State& state) {
+    const QString path = scanPdf(QStringLiteral("dense-scan.pdf"), {densePage(0)}, 11);
+    const auto document = Poppler::Document::load(path);
+    const auto page = document->page(0);
+    TextRecognizer::available();  // the engine is made once per thread, outside the timing
+    qsizetype characters = 0;
+    for (auto _ : state) characters = ContentExtractor::ocrPDFPage(*page).size();
+    state.counters["characters"] = double(characters);
+}
+BENCHMARK(BM_RecogniseDensePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Five scanned PDFs of two dense pages each, read at once on five worker threads.
+void BM_FiveScannedPdfsAtOnce(benchmark::State& state) {
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        paths.append(
+            scanPdf(QStringLiteral("scan-%1.pdf").arg(i), {densePage(i), densePage(i + 1)}, 11));
+    }
+    static QThreadPool pool;
+    pool.setMaxThreadCount(5);
+    pool.setExpiryTimeout(-1);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        std::atomic<int> read{0};
+        for (const QString& path : paths) {
+            pool.start([path, &read] {
+                if (ContentExtractor::extractPDF(path).isContent()) ++read;
+            });
+        }
+        pool.waitForDone();
+        cpu += processCpuSeconds() - before;
+        if (read != 5) state.SkipWithError("a PDF gave no text");
+    }
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FiveScannedPdfsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Character accuracy of recognition on half-page scans at 9 to 12 pt in each language,
+// rendered at 144 dpi and enlarged by range(1)/10 before recognition.
+void BM_RecognitionAccuracy(benchmark::State& state) {
+    const qreal pointSize = qreal(state.range(0));
+    const double scale = double(state.range(1)) / 10.0;
+    QStringList truths;
+    QList<QString> paths;
+    for (int i = 0; i < 3; ++i) {
+        truths.append(test::sampleProse(kLanguages[i], 1400, 2 * i));
+        paths.append(scanPdf(QStringLiteral("accuracy-%1-%2.pdf").arg(kLanguages[i]).arg(pointSize),
+                             {truths.last()}, pointSize));
+    }
+    TextRecognizer::available();
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto document = Poppler::Document::load(paths[i]);
+            document->setRenderHint(Poppler::Document::Antialiasing);
+            document->setRenderHint(Poppler::Document::TextAntialiasing);
+            const QImage image = ContentExtractor::renderPDFPage(*document->page(0));
+            const double accuracy = test::characterAccuracy(
+                TextRecognizer::recognise(image, ContentExtractor::kPageRenderDpi, scale),
+                truths[i]);
+            state.counters[("acc_" + kLanguages[i]).toStdString()] = accuracy;
+            total += accuracy;
+        }
+    }
+    state.counters["acc"] = total / 3;
+}
+BENCHMARK(BM_RecognitionAccuracy)
+    ->ArgsProduct({{9, 10, 11, 12}, {10, 15, 20}})
+    ->ArgNames({"pt", "scale_x10"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::TempDir home;
+    test::setTestHome(home.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

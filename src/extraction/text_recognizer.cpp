@@ -1,0 +1,88 @@
+#include "extraction/text_recognizer.h"
+
+#include <dlfcn.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace orvik {
+namespace {
+
+constexpr const char* kLanguages = "eng+nld+spa";
+
+// Tesseract's OpenMP loops spread one page over several threads and triple the CPU
+// time for no gain. OMP_THREAD_LIMIT only helps when it is in the environment before
+// libgomp loads, so it is set for child processes and anything loaded later, and each
+// engine thread also switches OpenMP's parallel regions off for itself (libgomp keeps
+// that setting per thread).
+void limitOpenMP() {
+    static std::once_flag once;
+    std::call_once(once, [] { setenv("OMP_THREAD_LIMIT", "1", 1); });
+    using SetLevels = void (*)(int);
+    static const auto setLevels =
+        reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (setLevels) setLevels(0);
+}
+
+struct Engine {
+    std::unique_ptr<tesseract::TessBaseAPI> api;
+    bool tried = false;
+};
+
+tesseract::TessBaseAPI* threadEngine() {
+    thread_local Engine engine;
+    if (!engine.tried) {
+        engine.tried = true;
+        limitOpenMP();
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        // Missing language data would otherwise be reported on stderr.
+        api->SetVariable("debug_file", "/dev/null");
+        if (api->Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) == 0) {
+            api->SetPageSegMode(tesseract::PSM_AUTO);
+            engine.api = std::move(api);
+        }
+    }
+    return engine.api.get();
+}
+
+}  // namespace
+
+bool TextRecognizer::available() { return threadEngine() != nullptr; }
+
+QString TextRecognizer::recognise(const QImage& image, int dpi, double scale) {
+    if (image.isNull() || dpi <= 0 || scale <= 0) return QString();
+    tesseract::TessBaseAPI* api = threadEngine();
+    if (!api) return QString();
+
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    if (scale != 1.0) {
+        gray = gray.scaled(qRound(gray.width() * scale), qRound(gray.height() * scale),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (gray.isNull() || gray.width() < 3 || gray.height() < 3) return QString();
+
+    api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    api->SetSourceResolution(qRound(dpi * scale));
+    QString joined;
+    if (api->Recognize(nullptr) == 0) {
+        std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+        if (it) {
+            do {
+                std::unique_ptr<char[]> line(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                if (!line) continue;
+                const QString text = QString::fromUtf8(line.get()).trimmed();
+                if (text.isEmpty()) continue;
+                if (!joined.isEmpty()) joined += QLatin1Char(' ');
+                joined += text;
+            } while (it->Next(tesseract::RIL_TEXTLINE));
+        }
+    }
+    // Drops the page so the engine holds no image between calls.
+    api->Clear();
+    return joined;
+}
+
+}  // namespace orvik

@@ -1,0 +1,334 @@
+#include "extraction/pdf_text.h"
+
+#include <gtest/gtest.h>
+#include <poppler-qt6.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <functional>
+#include <thread>
+
+#include "extraction/content_extractor.h"
+#include "extraction/pdf_page_source.h"
+#include "extraction/text_recognizer.h"
+#include "fixtures/pdf_fixtures.h"
+#include "platform/text.h"
+#include "test_support.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace orvik {
+namespace {
+
+// Counts what the reader asks of a document, optionally answering recognition itself.
+class CountingSource final : public PdfPageSource {
+public:
+    explicit CountingSource(std::unique_ptr<PdfPageSource> inner) : inner_(std::move(inner)) {}
+    std::function<QString(int)> recognition;
+    int textCalls = 0;
+    int recognitionCalls = 0;
+
+    int pageCount() const override { return inner_->pageCount(); }
+    std::optional<QString> pageText(int index) override {
+        ++textCalls;
+        return inner_->pageText(index);
+    }
+    std::optional<QString> recognisePage(int index) override {
+        ++recognitionCalls;
+        if (recognition) return recognition(index);
+        return inner_->recognisePage(index);
+    }
+
+private:
+    std::unique_ptr<PdfPageSource> inner_;
+};
+
+// Pages held in memory.
+class MemorySource final : public PdfPageSource {
+public:
+    QStringList layers;
+    QStringList recognised;
+    int recognitionCalls = 0;
+
+    int pageCount() const override { return int(layers.size()); }
+    std::optional<QString> pageText(int index) override { return layers.value(index); }
+    std::optional<QString> recognisePage(int index) override {
+        ++recognitionCalls;
+        return recognised.value(index);
+    }
+};
+
+QString textOf(const Extraction& extraction) {
+    return extraction.isContent() ? extraction.fileContent().asText().text : QString();
+}
+
+// The reader's outcome when it takes the whole text layer, as the design reads it.
+Extraction readWhole(PdfPageSource& pages) {
+    QStringList layer;
+    for (int i = 0; i < pages.pageCount(); ++i) layer.append(pages.pageText(i).value_or(QString()));
+    const QString whole = layer.join(QLatin1Char('\n'));
+    if (ContentExtractor::looksLikeText(whole)) return ContentExtractor::finishText(whole);
+    QStringList texts;
+    qsizetype total = 0;
+    for (int i = 0; i < pages.pageCount() && total < ContentExtractor::kMaxTextLength; ++i) {
+        texts.append(*pages.recognisePage(i));
+        total += text::graphemeCount(texts.last());
+    }
+    return ContentExtractor::finishText(texts.join(QLatin1Char(' ')));
+}
+
+class PdfTextTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) { return dir_.write(name, bytes); }
+    QString missingPath() const { return dir_.filePath(QStringLiteral("missing.pdf")); }
+    std::unique_ptr<CountingSource> open(const QString& path) {
+        auto inner = PdfPageSource::open(path);
+        if (!inner) return nullptr;
+        return std::make_unique<CountingSource>(std::move(inner));
+    }
+
+private:
+    test::TempDir dir_;
+};
+
+TEST_F(PdfTextTest, ReadsTextLayerInEachLanguageWithoutRendering) {
+    const struct {
+        const char* language;
+        const char* word;
+    } cases[] = {{"en", "furniture"}, {"nl", "bestelling"}, {"es", "jardín"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString prose = test::sampleProse(QString::fromLatin1(c.language), 1200);
+        const QString path = write(QStringLiteral("layer.pdf"), test::textLayerPdf({prose}));
+        auto pages = open(path);
+        ASSERT_TRUE(pages);
+        const Extraction result = ContentExtractor::extractPDF(*pages);
+        EXPECT_EQ(pages->recognitionCalls, 0);
+        // Qt draws "fi" as a ligature, and the layer keeps it.
+        EXPECT_EQ(textOf(result).normalized(QString::NormalizationForm_KC),
+                  textOf(ContentExtractor::finishText(prose)));
+        EXPECT_TRUE(textOf(result).contains(QString::fromUtf8(c.word)));
+        EXPECT_EQ(ContentExtractor::extractPDF(path), result);
+    }
+}
+
+TEST_F(PdfTextTest, RecognisesPagesWhenTheLayerIsNotLanguage) {
+    const QString scan = test::sampleProse(QStringLiteral("en"), 300);
+    const char* layers[] = {"Xqzt vbrk plomf grzn wqty zxcv bnmq lkjh frtg yhnb ujmk iolp",
+                            "2024 17 0042 381.50 12/03 77 1999 4 410 3.14 88 0001 6 2718"};
+    for (const char* layer : layers) {
+        SCOPED_TRACE(layer);
+        const QString path =
+            write(QStringLiteral("mixed.pdf"),
+                  test::pdfWithPages({{QString::fromLatin1(layer), scan, 12, true}}));
+        auto pages = open(path);
+        ASSERT_TRUE(pages);
+        const QString text = textOf(ContentExtractor::extractPDF(*pages));
+        EXPECT_EQ(pages->recognitionCalls, 1);
+        EXPECT_GT(test::characterAccuracy(text, scan), 0.95) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("plomf")));
+    }
+}
+
+TEST_F(PdfTextTest, ShortLanguageLayerIsFinalWithoutRecognition) {
+    // The scan would give plenty of text, but a layer that passes the test decides.
+    const QString path = write(
+        QStringLiteral("end.pdf"),
+        test::pdfWithPages({{QStringLiteral("the end"), test::sampleProse("en", 300), 12, false}}));
+    auto pages = open(path);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(ContentExtractor::extractPDF(*pages), Extraction::noTextFound());
+    EXPECT_EQ(pages->recognitionCalls, 0);
+}
+
+TEST_F(PdfTextTest, RecognisesScansInEachLanguageAndJoinsThePages) {
+    // Three short scanned pages: all are read, in order, joined with one space.
+    const QStringList prose = {test::sampleProse("en", 100), test::sampleProse("nl", 100),
+                               test::sampleProse("es", 100)};
+    const QString path = write(QStringLiteral("scan.pdf"), test::scannedPdf(prose, 12));
+    auto pages = open(path);
+    ASSERT_TRUE(pages);
+    const QString text = textOf(ContentExtractor::extractPDF(*pages));
+    EXPECT_EQ(pages->recognitionCalls, 3);
+    EXPECT_GT(test::characterAccuracy(text, prose.join(QLatin1Char(' '))), 0.97)
+        << text.toStdString();
+    for (const char* word : {"furniture", "tuinset", "pedido"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " in " << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("furniture")), text.indexOf(QStringLiteral("tuinset")));
+    EXPECT_LT(text.indexOf(QStringLiteral("tuinset")), text.indexOf(QStringLiteral("pedido")));
+}
+
+TEST_F(PdfTextTest, RecognitionStopsAfterThePageThatPassesTheCap) {
+    MemorySource pages;
+    for (int i = 0; i < 40; ++i) {
+        pages.layers.append(QString());
+        pages.recognised.append(QString(3000, QChar(u'a' + i % 26)));
+    }
+    const Extraction result = ContentExtractor::extractPDF(pages);
+    EXPECT_EQ(pages.recognitionCalls, 3);
+    const QString expected = pages.recognised.mid(0, 3).join(QLatin1Char(' '));
+    EXPECT_EQ(result, ContentExtractor::finishText(expected));
+}
+
+TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty-tree.pdf", test::zeroPagePdf()},
+        {"drawing.ai", QByteArray("%!PS-Adobe-3.0\n%%Creator: Illustrator\n%%EOF\n")},
+        {"cut.pdf", test::textLayerPdf({test::sampleProse("en", 600)}).left(400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ContentExtractor::extractPDF(write(QString::fromLatin1(c.name), c.bytes)),
+                  Extraction::noTextFound());
+    }
+    EXPECT_EQ(ContentExtractor::extractPDF(missingPath()), Extraction::noTextFound());
+}
+
+TEST_F(PdfTextTest, PdfCompatibleAiIsReadLikeAPdf) {
+    const QString prose = test::sampleProse(QStringLiteral("nl"), 400);
+    const QString path = write(QStringLiteral("drawing.ai"), test::textLayerPdf({prose}));
+    EXPECT_EQ(ContentExtractor::extractPDF(path), ContentExtractor::finishText(prose));
+}
+
+TEST_F(PdfTextTest, EarlyStopGivesTheResultOfTheWholeLayer) {
+    // Ten pages of about 1500 characters: the cap falls inside the sixth page.
+    QStringList prose;
+    for (int i = 0; i < 10; ++i) prose.append(test::sampleProse(QStringLiteral("en"), 1500, i));
+    const QString path = write(QStringLiteral("long.pdf"), test::textLayerPdf(prose, 9));
+    auto pages = open(path);
+    ASSERT_TRUE(pages);
+    const Extraction result = ContentExtractor::extractPDF(*pages);
+    EXPECT_EQ(pages->textCalls, 6);
+    auto whole = open(path);
+    EXPECT_EQ(result, readWhole(*whole));
+    EXPECT_EQ(text::graphemeCount(textOf(result)), ContentExtractor::kMaxTextLength);
+}
+
+TEST_F(PdfTextTest, EarlyStopOnAFailedTestGoesToRecognition) {
+    // The first 200 words end inside the second page and hold no stop word; the prose
+    // after them cannot rescue the layer.
+    QString gibberish;
+    for (int i = 0; i < 120; ++i) gibberish += QStringLiteral("zork%1 ").arg(QChar(u'a' + i % 26));
+    const QStringList layers = {gibberish, gibberish + test::sampleProse("en", 800),
+                                test::sampleProse("en", 1500), test::sampleProse("en", 1500)};
+    const QString path = write(QStringLiteral("odd.pdf"), test::textLayerPdf(layers, 9));
+    auto pages = open(path);
+    ASSERT_TRUE(pages);
+    pages->recognition = [](int index) { return QStringLiteral("recognised page %1 ").arg(index); };
+    const Extraction result = ContentExtractor::extractPDF(*pages);
+    EXPECT_EQ(pages->textCalls, 2);
+    auto whole = open(path);
+    whole->recognition = pages->recognition;
+    EXPECT_EQ(result, readWhole(*whole));
+    EXPECT_TRUE(textOf(result).startsWith(QStringLiteral("recognised page 0 recognised page 1")));
+}
+
+// Random layers of words, stop words, digits, odd white space and combining marks:
+// the early stop always agrees with reading everything.
+TEST_F(PdfTextTest, EarlyStopAgreesWithTheWholeLayerOnRandomDocuments) {
+    const QStringList tokens = {"the",
+                                "de",
+                                "que",
+                                "más",
+                                "Zorblat",
+                                "qx",
+                                "a",
+                                "y",
+                                "1234",
+                                "12.50",
+                                "x\u0301y",
+                                "\u0345a",
+                                "l\u2019\u00e9t\u00e9",
+                                "\u00a0",
+                                "\t",
+                                "\n\n",
+                                "   ",
+                                "\u2003",
+                                "🙂",
+                                "ΣΑΣ",
+                                "İstanbul",
+                                "-",
+                                "word",
+                                "e\u0301",
+                                "\u0600",
+                                "\r\n"};
+    QRandomGenerator random(20261218);
+    for (int round = 0; round < 300; ++round) {
+        MemorySource pages;
+        const int pageCount = random.bounded(0, 12);
+        const int density = random.bounded(1, 900);
+        for (int p = 0; p < pageCount; ++p) {
+            QString page;
+            const int length = random.bounded(0, density);
+            for (int t = 0; t < length; ++t) {
+                page += tokens[random.bounded(int(tokens.size()))];
+                if (random.bounded(3) != 0) page += QLatin1Char(' ');
+            }
+            pages.layers.append(page);
+            pages.recognised.append(
+                QStringLiteral("page %1 ").arg(p).repeated(random.bounded(1, 900)));
+        }
+        MemorySource copy = pages;
+        ASSERT_EQ(ContentExtractor::extractPDF(pages), readWhole(copy)) << "round " << round;
+    }
+}
+
+TEST_F(PdfTextTest, RendersAtTwiceThePointSize) {
+    const QString path =
+        write(QStringLiteral("letter.pdf"),
+              test::pdfWithPages({{QStringLiteral("the page"), QString(), 11, false}},
+                                 QPageSize::Letter));
+    const auto document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    const auto page = document->page(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pageSizeF(), QSizeF(612, 792));
+    EXPECT_EQ(ContentExtractor::renderPDFPage(*page).size(), QSize(1224, 1584));
+}
+
+TEST_F(PdfTextTest, MissingLanguageDataGivesEmptyTextSilently) {
+    const QString path =
+        write(QStringLiteral("scan.pdf"), test::scannedPdf({test::sampleProse("en", 200)}, 12));
+    test::TempDir emptyData;
+    const QByteArray previous = qgetenv("TESSDATA_PREFIX");
+    qputenv("TESSDATA_PREFIX", emptyData.path().toUtf8() + '/');
+
+    // Catches anything written to stderr while the engine fails to start.
+    const QString errPath = emptyData.filePath(QStringLiteral("stderr.txt"));
+    fflush(stderr);
+    const int savedErr = dup(STDERR_FILENO);
+    FILE* capture = fopen(errPath.toLocal8Bit().constData(), "w");
+    dup2(fileno(capture), STDERR_FILENO);
+
+    QString recognised = QStringLiteral("unset");
+    bool available = true;
+    // A new thread gets a new engine, which looks for the data now.
+    std::thread([&] {
+        const auto document = Poppler::Document::load(path);
+        available = TextRecognizer::available();
+        recognised = ContentExtractor::ocrPDFPage(*document->page(0));
+    }).join();
+
+    fflush(stderr);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedErr);
+    fclose(capture);
+    if (previous.isNull())
+        qunsetenv("TESSDATA_PREFIX");
+    else
+        qputenv("TESSDATA_PREFIX", previous);
+
+    EXPECT_FALSE(available);
+    EXPECT_EQ(recognised, QString());
+    QFile err(errPath);
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_EQ(err.readAll(), QByteArray());
+}
+
+}  // namespace
+}  // namespace orvik
