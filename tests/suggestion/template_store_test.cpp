@@ -42,6 +42,7 @@ QList<QString> ids(const QList<NameTemplate>& templates) {
 TEST_F(TemplateStoreTest, FirstLaunchShowsBuiltInsAndWritesNothing) {
     TemplateStore store(defaults());
     EXPECT_EQ(store.templates(), NameTemplate::builtIns());
+    EXPECT_EQ(store.property("templates").value<QList<NameTemplate>>(), NameTemplate::builtIns());
     EXPECT_FALSE(defaults().contains(kKey));
 }
 
