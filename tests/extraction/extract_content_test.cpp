@@ -1,0 +1,139 @@
+#include "extraction/extract_content.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include "extraction/content_extractor.h"
+#include "extraction/image_content.h"
+#include "extraction/pdf_text.h"
+#include "fixtures/office_fixtures.h"
+#include "fixtures/zip_fixtures.h"
+#include "platform/text.h"
+#include "test_support.h"
+
+namespace orvik {
+namespace {
+
+QString textOf(const Extraction& e) {
+    if (!e.isContent() || !e.fileContent().isText()) return QStringLiteral("<no text>");
+    return e.fileContent().asText().text;
+}
+
+class ExtractContentTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::freshDefaults(); }
+    QString write(const QString& name, const QByteArray& bytes) { return dir_.write(name, bytes); }
+    test::TempDir dir_;
+};
+
+const QByteArray kSentence = "Minutes of the meeting held on Tuesday morning.";
+
+TEST_F(ExtractContentTest, DispatchesByLowerCasedExtension) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Extraction expected;
+    };
+    const Extraction sentence = Extraction::content(FileContent::text(kSentence));
+    const Case cases[] = {
+        {"notes.TXT", kSentence, sentence},
+        {"data.Json", kSentence, sentence},
+        {"page.htm", kSentence, sentence},
+        {".md", kSentence, sentence},  // the part after the last dot
+        {"archive.tar.gz", kSentence, Extraction::notSupportedYet()},
+        {"README", kSentence, Extraction::notSupportedYet()},
+        {"trailing.", kSentence, Extraction::notSupportedYet()},
+        {"report.DOCX", test::docxPackage(test::wordDocumentXml({{QString(kSentence)}})), sentence},
+        {"book.xlsx", test::xlsxPackage(QStringList{QString(kSentence)}, {}), sentence},
+        {"deck.pptx", test::pptxPackage({test::slideXml({QString(kSentence)})}), sentence},
+        {"letter.Rtf", test::rtfDocument("\\pard " + kSentence + "\\par"), sentence},
+        {"letter.doc", kSentence, Extraction::notSupportedYet()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(extractContent(write(c.name, c.bytes)), c.expected);
+    }
+    // The PDF and image readers get their own extensions.
+    const QString pdf = write("scan.AI", "%PDF-1.4 not really");
+    EXPECT_EQ(extractContent(pdf), ContentExtractor::extractPDF(pdf));
+    const QString image = write("photo.JPEG", "not really a JPEG");
+    EXPECT_EQ(extractContent(image), ContentExtractor::extractImage(image));
+}
+
+TEST_F(ExtractContentTest, PlainTextMustBeStrictUtf8) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"accents and emoji", kSentence + " caf\xc3\xa9 \xf0\x9f\x98\x80", true},
+        {"Latin-1", kSentence + " caf\xe9", false},
+        {"overlong slash", kSentence + " \xc0\xaf", false},
+        {"encoded surrogate", kSentence + " \xed\xa0\x80", false},
+        {"beyond U+10FFFF", kSentence + " \xf4\x90\x80\x80", false},
+        {"cut sequence at the end", kSentence + " \xe2\x82", false},
+        {"lone continuation byte", kSentence + " \x80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Extraction e = extractContent(write("data.csv", c.bytes));
+        if (c.valid) {
+            EXPECT_EQ(textOf(e), QString::fromUtf8(c.bytes));
+        } else {
+            EXPECT_EQ(e, Extraction::noTextFound());
+        }
+    }
+    // A byte-order mark is not part of the text.
+    EXPECT_EQ(textOf(extractContent(write("bom.txt", "\xef\xbb\xbf" + kSentence))), kSentence);
+    EXPECT_EQ(extractContent(write("empty.txt", QByteArray())), Extraction::noTextFound());
+}
+
+TEST_F(ExtractContentTest, LargeTextFileGivesTheSameAsReadingItWhole) {
+    QByteArray bytes = QByteArray(300000, '\n') + QByteArray(" \t").repeated(50000);
+    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+        bytes += "Line " + QByteArray::number(i) + " of the log: caf\xc3\xa9 \xe2\x82\xac\n\n";
+    const Extraction expected = ContentExtractor::finishText(QString::fromUtf8(bytes));
+    EXPECT_EQ(extractContent(write("big.log", bytes)), expected);
+    EXPECT_EQ(textOf(expected).size(), 8000);
+    // Still checked whole: one bad byte at the very end makes it no text.
+    EXPECT_EQ(extractContent(write("bad.log", bytes + "\xff")), Extraction::noTextFound());
+}
+
+TEST_F(ExtractContentTest, FilesThatCannotBeOpenedAreUnreadable) {
+    EXPECT_EQ(extractContent(dir_.filePath("missing.txt")),
+              Extraction::unreadable(qt_error_string(ENOENT)));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.txt"));
+    EXPECT_EQ(extractContent(dir_.filePath("folder.txt")),
+              Extraction::unreadable(qt_error_string(EISDIR)));
+}
+
+TEST_F(ExtractContentTest, NoPermissionGivesTheSystemsMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const QString path = write("secret.txt", kSentence);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
+    const Extraction e = extractContent(path);
+    EXPECT_EQ(e, Extraction::unreadable(qt_error_string(EACCES)));
+    EXPECT_EQ(e.unreadableMessage(), "Permission denied");
+}
+
+TEST_F(ExtractContentTest, PipeUnderATextNameDoesNotBlock) {
+    const QString path = dir_.filePath("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // No writer ever opens it: a blocking open would never return.
+    EXPECT_EQ(extractContent(path).kind(), Extraction::Kind::unreadable);
+}
+
+TEST_F(ExtractContentTest, NoPlaceholdersOnThisSystem) {
+    const QString path = write("empty.txt", QByteArray());
+    EXPECT_FALSE(ContentExtractor::isDatalessPlaceholder(path));
+    EXPECT_FALSE(ContentExtractor::isDatalessPlaceholder(dir_.filePath("missing.txt")));
+}
+
+}  // namespace
+}  // namespace orvik

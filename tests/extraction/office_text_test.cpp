@@ -1,0 +1,238 @@
+#include "extraction/office_text.h"
+
+#include <gtest/gtest.h>
+
+#include "extraction/content_extractor.h"
+#include "extraction/word_fallback_reader.h"
+#include "extraction/zip_file.h"
+#include "fixtures/office_fixtures.h"
+#include "fixtures/zip_fixtures.h"
+#include "platform/text.h"
+#include "test_support.h"
+
+namespace orvik {
+namespace {
+
+using namespace orvik::ContentExtractor;
+
+QString textOf(const Extraction& e) {
+    if (!e.isContent() || !e.fileContent().isText()) return QStringLiteral("<no text>");
+    return e.fileContent().asText().text;
+}
+
+// Sets the method field of the central record named `name`.
+void setCentralMethod(QByteArray& zip, const QByteArray& name, quint16 method) {
+    const qsizetype end = *ZipFile::findEndOfCentralDirectory(zip);
+    qsizetype p = ZipFile::readUInt32(zip, end + 16);
+    while (p + 46 <= end) {
+        const int n = quint8(zip[p + 28]) | (quint8(zip[p + 29]) << 8);
+        const int extra = quint8(zip[p + 30]) | (quint8(zip[p + 31]) << 8);
+        if (zip.mid(p + 46, n) == name) {
+            zip[p + 10] = char(method & 0xff);
+            zip[p + 11] = char(method >> 8);
+            return;
+        }
+        p += 46 + n + extra;
+    }
+    ADD_FAILURE() << "no record " << name.constData();
+}
+
+class OfficeTextTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) { return dir_.write(name, bytes); }
+    test::TempDir dir_;
+};
+
+TEST_F(OfficeTextTest, WordRunsAreJoinedWithSpaces) {
+    const QString path = write("a.docx", test::docxPackage(test::wordDocumentXml(
+                                             {{"Hel", "lo"}, {"from the quarterly report"}})));
+    EXPECT_EQ(textOf(extractDOCX(path)), "Hel lo from the quarterly report");
+}
+
+TEST_F(OfficeTextTest, LongWordDocumentIsCutTo8000) {
+    const QString prose = test::proseText(50000);
+    QStringList runs;
+    for (qsizetype i = 0; i < prose.size(); i += 100) runs.append(prose.mid(i, 100));
+    const QByteArray docx = test::docxPackage(test::wordDocumentXml({runs}));
+    const QString path = write("long.docx", docx);
+    // The collector stops after the run that takes it past 12,000 characters.
+    for (const ZipFile::Entry& entry : ZipFile::entries(docx)) {
+        if (entry.name == "word/document.xml") {
+            EXPECT_EQ(partText(entry, docx)->size(), 12100 + 120);  // 121 runs and their spaces
+        }
+    }
+    const QString text = textOf(extractDOCX(path));
+    EXPECT_EQ(text.size(), 8000);
+    EXPECT_EQ(text, text::collapseWhiteSpace(runs.join(' ')).left(8000));
+}
+
+TEST_F(OfficeTextTest, WordFallbackFindsTheDocumentUnderAnotherName) {
+    const QByteArray docx = test::docxPackage(
+        test::wordDocumentXml({{"Hel", "lo"}, {"moved main document part"}}),
+        {}, QStringLiteral("word/document2.xml"));
+    // The XML route finds no word/document.xml; the fallback follows the relationships
+    // and, like a word processor, joins the split runs.
+    EXPECT_EQ(textOf(extractDOCX(write("moved.docx", docx))), "Hello moved main document part");
+}
+
+TEST_F(OfficeTextTest, WordFallbackAddsHeadersAndFooters) {
+    const QByteArray docx =
+        test::docxWithHeaderAndFooter({{"Short"}}, "ACME Trading Company", "Page 1 of 1");
+    // The body alone is under 20 characters, so the fallback reads the whole page.
+    EXPECT_EQ(textOf(extractDOCX(write("letter.docx", docx))),
+              "Short ACME Trading Company Page 1 of 1");
+}
+
+TEST_F(OfficeTextTest, WordFallbackReadsDamagedArchives) {
+    const QByteArray body = test::wordDocumentXml(
+        {{"Invoice number 2024-117"}, {"Payment is due within thirty days"}});
+    const QByteArray docx = test::docxPackage(body);
+
+    QByteArray noDirectory = docx;  // the end record is gone: only local headers remain
+    noDirectory.chop(22);
+    QByteArray badSignature = docx;
+    badSignature[docx.size() - 22] = 'X';
+    // Cut inside the document part's compressed data: what inflates is kept.
+    const qsizetype at = docx.indexOf("word/document.xml");
+    const QByteArray truncated = docx.left(at + 17 + test::rawDeflate(body).size() - 30);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no end record", noDirectory, "Invoice number 2024-117 Payment is due within thirty days"},
+        {"broken end signature", badSignature,
+         "Invoice number 2024-117 Payment is due within thirty days"},
+        {"cut off inside the document", truncated, "Invoice number 2024-117"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Extraction e = extractDOCX(write("damaged.docx", c.bytes));
+        if (QString(c.what) == "cut off inside the document") {
+            EXPECT_TRUE(textOf(e).startsWith(c.expected)) << textOf(e).toStdString();
+        } else {
+            EXPECT_EQ(textOf(e), c.expected);
+        }
+    }
+}
+
+TEST_F(OfficeTextTest, WordFallbackShowsWhatAWordProcessorShows) {
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"urn:w\" xmlns:mc=\"urn:mc\"><w:body>"
+        "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+        "<w:r><w:t>Name</w:t></w:r><w:r><w:tab/><w:t>Amount</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Tea</w:t><w:br/><w:t>Coffee</w:t></w:r>"
+        "<w:del><w:r><w:delText>deleted</w:delText></w:r></w:del>"
+        "<w:r><w:instrText>HYPERLINK x</w:instrText></w:r>"
+        "<mc:AlternateContent><mc:Choice><w:r><w:t>Box</w:t></w:r></mc:Choice>"
+        "<mc:Fallback><w:r><w:t>Box</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r>"
+        "<w:t>cell2</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>";
+    const QByteArray zip = test::ZipBuilder().addDeflated("word/document.xml", xml).build();
+    EXPECT_EQ(WordFallbackReader::plainText(zip),
+              QString("Name\tAmount\nTea\nCoffeeBox\ncell1\n\tcell2\n\t"));
+}
+
+TEST_F(OfficeTextTest, DocxWithoutWordContentHasNoText) {
+    const QByteArray plainZip = test::ZipBuilder()
+                                    .addDeflated("readme.txt", "This archive holds no Word document.")
+                                    .addStored("notes.xml", "<t>Some text that is long enough</t>")
+                                    .build();
+    EXPECT_EQ(extractDOCX(write("plain.docx", plainZip)), Extraction::noTextFound());
+    EXPECT_EQ(extractDOCX(write("junk.docx", test::noiseBytes(5000, 9))), Extraction::noTextFound());
+    EXPECT_EQ(extractDOCX(write("empty.docx", QByteArray())), Extraction::noTextFound());
+    EXPECT_EQ(extractDOCX(dir_.filePath("missing.docx")), Extraction::noTextFound());
+}
+
+TEST_F(OfficeTextTest, SpreadsheetCases) {
+    const QByteArray inline1 = test::inlineStringSheetXml({"Quarter one", "revenue"});
+    const QByteArray inline2 = test::inlineStringSheetXml({"Quarter two", "costs"});
+    struct Case {
+        const char* what;
+        QByteArray xlsx;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"shared strings of 25 characters stand alone",
+         test::xlsxPackage(QStringList{"Invoice", "Customer", "Amount"},
+                           {test::inlineStringSheetXml({"NOT READ AT ALL"})}),
+         "Invoice Customer Amount"},
+        {"20 one-space strings: 39 characters, worksheets not read",
+         test::xlsxPackage(QStringList(20, " "), {inline1}), "<no text>"},
+        {"no shared strings: inline strings of sheet1 then sheet2",
+         test::xlsxPackage(std::nullopt, {inline1, inline2}),
+         "Quarter one revenue Quarter two costs"},
+        {"short shared text starts the text",
+         test::xlsxPackage(QStringList{"Totals"}, {inline1}), "Totals Quarter one revenue"},
+        {"numbers only", test::xlsxPackage(std::nullopt, {test::numberSheetXml({1, 2.5, 300})}),
+         "<no text>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textOf(extractXLSX(write("book.xlsx", c.xlsx))), c.expected);
+    }
+}
+
+TEST_F(OfficeTextTest, SheetsAreReadInPlainStringOrderUpToTheCap) {
+    QList<QByteArray> sheets;
+    for (int i = 1; i <= 12; ++i)
+        sheets.append(test::inlineStringSheetXml({QString("S%1").arg(i), test::proseText(1500, i)}));
+    const QString text = textOf(extractXLSX(write("twelve.xlsx", test::xlsxPackage(std::nullopt, sheets))));
+    ASSERT_EQ(text.size(), 8000);
+    const QList<int> order{1, 10, 11, 12, 2, 3};  // six sheets pass 8000 characters
+    qsizetype from = 0;
+    for (int sheet : order) {
+        const qsizetype at = text.indexOf(QString("S%1 ").arg(sheet), from);
+        ASSERT_GE(at, from) << "sheet " << sheet;
+        from = at;
+    }
+    EXPECT_FALSE(text.contains("S4 "));
+}
+
+TEST_F(OfficeTextTest, SlidesAreReadByNumber) {
+    QList<QByteArray> slides;
+    for (int i = 1; i <= 12; ++i) slides.append(test::slideXml({QString("Slide%1").arg(i), "agenda"}));
+    // Written to the archive out of order.
+    const QByteArray pptx = test::pptxPackage(slides, {11, 0, 9, 1, 2, 3, 10, 4, 5, 6, 7, 8});
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i) expected << QString("Slide%1 agenda").arg(i);
+    EXPECT_EQ(textOf(extractPPTX(write("deck.pptx", pptx))), expected.join(' '));
+
+    QByteArray damaged = pptx;
+    setCentralMethod(damaged, "ppt/slides/slide3.xml", 12);
+    expected.removeAt(2);
+    EXPECT_EQ(textOf(extractPPTX(write("damaged.pptx", damaged))), expected.join(' '));
+}
+
+TEST_F(OfficeTextTest, PresentationCases) {
+    const QByteArray tiny = test::pptxPackage({test::slideXml({"Hi"}), test::slideXml({"there"})});
+    EXPECT_EQ(extractPPTX(write("tiny.pptx", tiny)), Extraction::noTextFound());
+
+    // Names without a number count as 0 and keep their directory order.
+    const QByteArray odd = test::ZipBuilder()
+                               .addDeflated("ppt/slides/slide2.xml", test::slideXml({"second slide"}))
+                               .addDeflated("ppt/slides/slideX.xml", test::slideXml({"unnumbered one"}))
+                               .addDeflated("ppt/slides/slide.xml", test::slideXml({"unnumbered two"}))
+                               .addDeflated("ppt/slides/_rels/slide2.xml.rels", "<t>never</t>")
+                               .addDeflated("ppt/slides/slide1.xml", test::slideXml({"first slide"}))
+                               .build();
+    EXPECT_EQ(textOf(extractPPTX(write("odd.pptx", odd))),
+              "unnumbered one unnumbered two first slide second slide");
+}
+
+TEST_F(OfficeTextTest, RtfDocuments) {
+    const QByteArray table = test::rtfDocument(
+        "\\pard Statement for Caf\\'e9 M\\u252?ller\\par"
+        "\\trowd\\cellx2000\\cellx4000\\intbl Item\\cell Price\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\intbl Tea\\cell \\u8364?4.50\\cell\\row\\pard\\par");
+    EXPECT_EQ(textOf(extractRTF(write("table.rtf", table))),
+              QString::fromUtf8("Statement for Café Müller Item Price Tea €4.50"));
+    EXPECT_EQ(extractRTF(write("fake.rtf", "This is not RTF, only plain text in a file.")),
+              Extraction::noTextFound());
+    EXPECT_EQ(extractRTF(write("short.rtf", test::rtfDocument("Hi"))), Extraction::noTextFound());
+}
+
+}  // namespace
+}  // namespace orvik
