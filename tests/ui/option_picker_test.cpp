@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "test_support.h"
+#include "ui/option_picker.h"
+#include "ui/palette.h"
+#include "ui/popover_picker_row.h"
+#include "ui_test_support.h"
+
+namespace orvik {
+namespace {
+
+using Picker = OptionPicker<QString>;
+
+QList<Picker::Option> languageOptions() {
+    return {{QStringLiteral("auto"), QStringLiteral("Auto")},
+            {QStringLiteral("system"), QStringLiteral("System")},
+            {QStringLiteral("en"), QStringLiteral("English")},
+            {QStringLiteral("es"), QStringLiteral("Español")},
+            {QStringLiteral("nl"), QStringLiteral("Nederlands")}};
+}
+
+// The bound value and how often it was written.
+struct Bound {
+    QString value;
+    int writes = 0;
+    Picker::Binding binding() {
+        return {[this] { return value; },
+                [this](const QString& v) {
+                    value = v;
+                    ++writes;
+                }};
+    }
+};
+
+class OptionPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::freshDefaults(); }
+
+    // A shown host so that the popup has somewhere to appear.
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    Picker* make(Bound& bound, std::optional<QString> caption = QStringLiteral("Filename language:"),
+                 bool bordered = false, QList<Picker::Option> options = languageOptions()) {
+        auto* picker = new Picker(std::move(caption), std::move(options), bound.binding(), bordered, host.get());
+        picker->resize(picker->sizeHint());
+        host->resize(400, 300);
+        host->show();
+        return picker;
+    }
+};
+
+QStringList texts(const StyledButton& button) {
+    QStringList out;
+    for (const LabelItem& item : button.label())
+        out << (item.kind == LabelItem::Kind::text ? item.text : QStringLiteral("[%1]").arg(item.symbolName));
+    return out;
+}
+
+TEST_F(OptionPickerTest, ButtonShowsCaptionValueAndChevron) {
+    Bound bound{QStringLiteral("es")};
+    Picker* picker = make(bound);
+    EXPECT_EQ(texts(*picker), (QStringList{QStringLiteral("Filename language:"), QStringLiteral("Español"),
+                                           QStringLiteral("[chevron.down]")}));
+    EXPECT_EQ(picker->selectedName(), QStringLiteral("Español"));
+
+    Bound other{QStringLiteral("nl")};
+    Picker* bare = make(other, std::nullopt, true);
+    EXPECT_EQ(texts(*bare),
+              (QStringList{QStringLiteral("Nederlands"), QStringLiteral("[chevron.up.chevron.down]")}));
+    // Bordered: the secondary look, outlined with 5-point corners.
+    EXPECT_EQ(bare->buttonStyle().border, Palette::border);
+    EXPECT_EQ(bare->buttonStyle().cornerRadius, 5);
+    EXPECT_FALSE(picker->buttonStyle().fill.has_value());
+}
+
+TEST_F(OptionPickerTest, ClickOpensThePopoverWithOneRadioRowPerOption) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    QSignalSpy spy(picker, &OptionPickerBase::presentedChanged);
+    EXPECT_FALSE(picker->isPresented());
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    ASSERT_TRUE(picker->isPresented());
+    EXPECT_EQ(spy.count(), 1);
+    PopoverWindow* window = picker->popover()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::Popup);
+    // Hangs below the button, arrow pointing up at it.
+    EXPECT_EQ(window->edge(), Qt::BottomEdge);
+    EXPECT_EQ(window->arrowSide(), Qt::TopEdge);
+    EXPECT_GE(window->geometry().top(), picker->mapToGlobal(QPoint(0, picker->height())).y());
+
+    const QList<PopoverPickerRow*> rows = picker->rows();
+    ASSERT_EQ(rows.size(), 5);
+    QStringList names;
+    for (PopoverPickerRow* row : rows) {
+        names << row->name();
+        EXPECT_TRUE(row->showsRadio());
+        EXPECT_FALSE(row->detail().has_value());
+        EXPECT_EQ(row->isSelected(), row->name() == u"English");
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Auto"), QStringLiteral("System"), QStringLiteral("English"),
+                                  QStringLiteral("Español"), QStringLiteral("Nederlands")}));
+}
+
+TEST_F(OptionPickerTest, ChoosingARowWritesTheBindingAndCloses) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    PopoverPickerRow* dutch = picker->rows().at(4);
+    QTest::mouseClick(dutch, Qt::LeftButton, {}, dutch->rect().center());
+    EXPECT_EQ(bound.value, QStringLiteral("nl"));
+    EXPECT_EQ(bound.writes, 1);
+    EXPECT_FALSE(picker->isPresented());
+    EXPECT_EQ(picker->popover()->window(), nullptr);
+    EXPECT_EQ(picker->selectedName(), QStringLiteral("Nederlands"));
+    EXPECT_EQ(texts(*picker).at(1), QStringLiteral("Nederlands"));
+}
+
+TEST_F(OptionPickerTest, ChoosingTheSelectedRowWritesTheSameValueOnceMore) {
+    Bound bound{QStringLiteral("es")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    PopoverPickerRow* spanish = picker->rows().at(3);
+    ASSERT_TRUE(spanish->isSelected());
+    QTest::mouseClick(spanish, Qt::LeftButton, {}, QPoint(2, 2));  // a clear corner still counts
+    EXPECT_EQ(bound.value, QStringLiteral("es"));
+    EXPECT_EQ(bound.writes, 1);
+    EXPECT_FALSE(picker->isPresented());
+}
+
+TEST_F(OptionPickerTest, SelectionMatchingNoOptionShowsAnEmptyValueUntilARowIsChosen) {
+    Bound bound{QStringLiteral("fr")};
+    Picker* picker = make(bound);
+    EXPECT_FALSE(picker->selectedName().has_value());
+    EXPECT_EQ(texts(*picker), (QStringList{QStringLiteral("Filename language:"), QString(),
+                                           QStringLiteral("[chevron.down]")}));
+    picker->togglePopover();
+    for (PopoverPickerRow* row : picker->rows()) EXPECT_FALSE(row->isSelected());
+    picker->rows().at(0)->click();
+    EXPECT_EQ(bound.value, QStringLiteral("auto"));
+    EXPECT_EQ(texts(*picker).at(1), QStringLiteral("Auto"));
+}
+
+TEST_F(OptionPickerTest, EqualIdsShowTheFirstNameAndBothRowsSelected) {
+    Bound bound{QStringLiteral("x")};
+    Picker* picker = make(bound, std::nullopt, false,
+                          {{QStringLiteral("x"), QStringLiteral("First")},
+                           {QStringLiteral("y"), QStringLiteral("Other")},
+                           {QStringLiteral("x"), QStringLiteral("Second")}});
+    EXPECT_EQ(picker->selectedName(), QStringLiteral("First"));
+    picker->togglePopover();
+    const QList<PopoverPickerRow*> rows = picker->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0]->isSelected());
+    EXPECT_FALSE(rows[1]->isSelected());
+    EXPECT_TRUE(rows[2]->isSelected());
+}
+
+TEST_F(OptionPickerTest, PopoverIsNeverNarrowerThan180Points) {
+    Bound bound{QStringLiteral("a")};
+    Picker* picker = make(bound, std::nullopt, true,
+                          {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
+    picker->togglePopover();
+    PopoverWindow* window = picker->popover()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->content()->width(), OptionPickerBase::kMinimumPopoverWidth);
+    EXPECT_EQ(OptionPickerBase::kMinimumPopoverWidth, 180);
+    for (PopoverPickerRow* row : picker->rows()) EXPECT_GE(row->width(), 180 - 16);
+}
+
+TEST_F(OptionPickerTest, ClickOutsideClosesThePopover) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    PopoverWindow* window = picker->popover()->window();
+    ASSERT_NE(window, nullptr);
+    // Mouse events go to the open popup; a press outside its rectangle closes it.
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(-40, -40));
+    EXPECT_FALSE(picker->isPresented());
+    EXPECT_EQ(bound.writes, 0);
+    // And the next click on the button opens it again.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    EXPECT_TRUE(picker->isPresented());
+}
+
+TEST_F(OptionPickerTest, ToggleClosesAnOpenPopover) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    picker->togglePopover();
+    EXPECT_FALSE(picker->isPresented());
+    EXPECT_EQ(picker->popover()->window(), nullptr);
+}
+
+TEST_F(OptionPickerTest, PopoverContentSitsOnAWhiteBackground) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    PopoverWindow* window = picker->popover()->window();
+    ASSERT_NE(window, nullptr);
+    const QImage image = window->grab().toImage();
+    // Inside the bubble, right of the rows' radio marks and below the arrow.
+    const QPoint inside(window->width() - 6, window->height() / 2);
+    EXPECT_TRUE(test::near(image.pixelColor(inside), Palette::popoverBackground))
+        << test::describe(image.pixelColor(inside));
+}
+
+TEST(PopoverPickerRowTest, SelectedRowHasTheSelectedBackgroundAndFilledRadio) {
+    int clicks = 0;
+    PopoverPickerRow selected(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true,
+                              [&] { ++clicks; });
+    PopoverPickerRow plain(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true, {});
+    for (PopoverPickerRow* row : {&selected, &plain}) {
+        test::whiteBackdrop(*row);
+        row->resize(240, row->sizeHint().height());
+    }
+    const QImage on = test::grabbed(selected), off = test::grabbed(plain);
+    // Background, clear of the content, and the radio's centre (10 + 8, 8 + 1 + 8).
+    const QPoint background(230, 4), radioCentre(18, 17), radioRing(18 + 4, 17);
+    EXPECT_TRUE(test::near(on.pixelColor(background), Palette::selectedRowBackground));
+    EXPECT_TRUE(test::near(off.pixelColor(background), Qt::white));
+    EXPECT_TRUE(test::near(on.pixelColor(radioCentre), Qt::white)) << test::describe(on.pixelColor(radioCentre));
+    EXPECT_TRUE(test::near(on.pixelColor(radioRing), Palette::accent)) << test::describe(on.pixelColor(radioRing));
+    EXPECT_TRUE(test::near(off.pixelColor(radioRing), Qt::white));
+    EXPECT_TRUE(test::near(off.pixelColor(QPoint(10, 17)), Palette::borderStrong, 25))
+        << test::describe(off.pixelColor(QPoint(10, 17)));
+    QTest::mouseClick(&selected, Qt::LeftButton, {}, QPoint(235, 2));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace orvik
