@@ -139,6 +139,17 @@ TEST_F(ImageContentTest, LargePhotosAreReducedTo1568OnTheLongerSide) {
     expectUprightQuadrants(upright, "portrait");
 }
 
+TEST_F(ImageContentTest, HeifIsReducedFromTheFullImageNotItsEmbeddedPreview) {
+    // The preview is larger than the target size, so a reader that prefers it would use it.
+    const QString path = dir.filePath("preview.heic");
+    ASSERT_TRUE(test::writeHeifWithPreview(path, quadrantImage(2048, 1536), 1800));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+    ASSERT_TRUE(image);
+    const QImage decoded = QImage::fromData(image->data, "JPEG");
+    EXPECT_EQ(decoded.size(), QSize(1568, 1176));
+    expectUprightQuadrants(decoded, "heic with preview");
+}
+
 TEST_F(ImageContentTest, TransparentPartsBecomeWhite) {
     QImage picture(80, 40, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -202,6 +213,23 @@ TEST_F(ImageContentTest, MetadataBlockFromExif) {
     }
 }
 
+TEST_F(ImageContentTest, CameraAndDateFromTiffTagsAndWebpExif) {
+    test::ExifTags tags;
+    tags.dateTimeOriginal = "2021:12:24 09:00:00";
+    tags.make = "Zeta";
+    tags.model = "Q13";
+    for (const char* ext : {"tif", "webp"}) {
+        const QString path = dir.filePath(QString("camera.") + ext);
+        ASSERT_TRUE(test::writeImageFixture(path, ext, quadrantImage(64, 48)));
+        ASSERT_TRUE(test::addExifTags(path, tags)) << ext;
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image) << ext;
+        EXPECT_EQ(image->metadata,
+                  QString(photoMetadataHeader() + "\n- Date taken: 2021-12-24\n- Camera: Zeta Q13"))
+            << ext;
+    }
+}
+
 TEST_F(ImageContentTest, ScreenshotWithoutExifGetsOnlyTheFileDate) {
     const QString path = dir.filePath("Screenshot.png");
     ASSERT_TRUE(quadrantImage(64, 48).save(path));
@@ -252,6 +280,61 @@ TEST(CameraName, MakeAndModel) {
         EXPECT_EQ(cameraName(make, model), want)
             << make.toStdString() << "/" << model.toStdString();
     }
+}
+
+// Not a check: with ORVIK_IMAGE_CONTACT_SHEET=<file.png> it draws what every format and
+// orientation comes out as, for a look by eye (text must read upright and unmirrored).
+TEST_F(ImageContentTest, ContactSheet) {
+    const QString sheetPath = qEnvironmentVariable("ORVIK_IMAGE_CONTACT_SHEET");
+    if (sheetPath.isEmpty()) GTEST_SKIP() << "set ORVIK_IMAGE_CONTACT_SHEET to draw the sheet";
+    const auto picture = [](int w, int h) {
+        QImage image = quadrantImage(w, h);
+        QPainter painter(&image);
+        QLinearGradient ramp(0, 0, w, 0);
+        ramp.setColorAt(0, Qt::black);
+        ramp.setColorAt(1, Qt::white);
+        painter.fillRect(QRect(0, h * 9 / 20, w, h / 10), ramp);
+        QFont font = painter.font();
+        font.setPixelSize(h / 5);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(4, 2, w, h / 3), Qt::AlignLeft | Qt::AlignTop, "Fg2");
+        return image;
+    };
+    QList<std::pair<QString, QString>> files;  // label, path
+    for (const char* ext : {"jpg", "jpeg", "jpe", "png", "webp", "gif", "heic", "heif", "heics",
+                            "tiff", "tif", "bmp", "avif", "tga", "exr", "ico", "icns"}) {
+        const bool square = QString(ext) == "ico" || QString(ext) == "icns";
+        const QString path = dir.filePath(QString("sheet.") + ext);
+        ASSERT_TRUE(test::writeImageFixture(path, ext, picture(square ? 128 : 192, 128)));
+        files << std::pair{QString(ext), path};
+    }
+    files << std::pair{QString("tga top"),
+                       dir.write("top.tga", test::tgaBytes(picture(192, 128), false))};
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        test::ExifTags tags;
+        tags.orientation = orientation;
+        const QString path = dir.filePath(QString("sheet-o%1.jpg").arg(orientation));
+        ASSERT_TRUE(test::writeJpegWithExif(
+            path, test::storedForOrientation(picture(192, 128), orientation), tags));
+        files << std::pair{QString("jpg o%1").arg(orientation), path};
+    }
+    const int cell = 210;
+    const int columns = 6;
+    QImage sheet(columns * cell, int((files.size() + columns - 1) / columns) * (cell + 20),
+                 QImage::Format_RGB32);
+    sheet.fill(QColor(60, 60, 60));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::white);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QPoint origin(int(i % columns) * cell + 5, int(i / columns) * (cell + 20) + 5);
+        const auto image = imageOf(extractImage(files[i].second));
+        if (image) painter.drawImage(origin, QImage::fromData(image->data, "JPEG"));
+        painter.drawText(origin + QPoint(0, 150), files[i].first + (image ? "" : " FAILED"));
+    }
+    painter.end();
+    ASSERT_TRUE(sheet.save(sheetPath));
 }
 
 TEST(FileCreationDate, MissingFileHasNone) {
