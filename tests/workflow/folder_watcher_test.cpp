@@ -1,0 +1,179 @@
+#include "workflow/folder_watcher.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "test_support.h"
+
+namespace orvik {
+namespace {
+
+class FolderWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = QFileInfo(dir.path()).canonicalFilePath();
+        watcher.setOnNewFiles([this](const QStringList& files) {
+            deliveries.append(files);
+            sinceLastChange = changes.elapsed();
+        });
+    }
+    QString write(const QString& name) {
+        const QString path = dir.write(name, name.toUtf8());
+        changes.start();
+        return path;
+    }
+    QString at(const QString& name) const { return folder + u'/' + name; }
+    // Runs the event loop until a delivery arrives or the debounce is long past.
+    bool waitForDelivery() {
+        return QTest::qWaitFor([this] { return !deliveries.isEmpty(); }, 5000);
+    }
+    // Runs the event loop until the changes so far have been seen and their scan has run.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return watcher.hasPendingScan(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !watcher.hasPendingScan(); }, 5000));
+    }
+
+    test::TempDir dir;
+    QString folder;
+    FolderWatcher watcher;
+    QList<QStringList> deliveries;
+    QElapsedTimer changes;
+    qint64 sinceLastChange = -1;
+};
+
+TEST_F(FolderWatcherTest, ABurstOfFilesGivesOneSortedDeliveryAfterTheQuietSpell) {
+    watcher.start(dir.path(), false);
+    ASSERT_TRUE(watcher.isWatching());
+    const QStringList names = {"file2.txt", "b.pdf",    "file10.txt", "Zeta.docx", "a.png",
+                               "A.jpg",     "c d.rtf",  "_x.md",      "é.csv",     "file1.txt"};
+    for (const QString& name : names) write(name);
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_FALSE(watcher.hasPendingScan());  // nothing else can follow
+    ASSERT_EQ(deliveries.size(), 1);
+    QStringList expected;
+    for (const char* name : {"A.jpg", "Zeta.docx", "_x.md", "a.png", "b.pdf", "c d.rtf", "file1.txt",
+                             "file10.txt", "file2.txt", "é.csv"})
+        expected.append(at(QString::fromUtf8(name)));
+    EXPECT_EQ(deliveries[0], expected);
+    // Never before the debounce interval has passed since the last change.
+    EXPECT_GE(sinceLastChange, 790);
+}
+
+TEST_F(FolderWatcherTest, AFileDeletedAndMadeAgainIsNotReportedAgain) {
+    watcher.start(dir.path(), false);
+    const QString path = write(QStringLiteral("scan.pdf"));
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries[0], QStringList{at(QStringLiteral("scan.pdf"))});
+    QFile::remove(path);
+    settle();
+    write(QStringLiteral("scan.pdf"));
+    settle();
+    EXPECT_EQ(deliveries.size(), 1);
+    EXPECT_TRUE(watcher.knownFiles().contains(at(QStringLiteral("scan.pdf"))));
+}
+
+TEST_F(FolderWatcherTest, ExistingFilesAreReportedOnlyWhenAskedFor) {
+    write(QStringLiteral("old.pdf"));
+    write(QStringLiteral("older.txt"));
+    watcher.start(dir.path(), true);
+    EXPECT_TRUE(watcher.hasPendingScan());
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries[0], (QStringList{at(QStringLiteral("old.pdf")), at(QStringLiteral("older.txt"))}));
+
+    deliveries.clear();
+    watcher.start(dir.path(), false);
+    EXPECT_FALSE(watcher.hasPendingScan());
+    EXPECT_EQ(watcher.knownFiles().size(), 2);
+    write(QStringLiteral("new.pdf"));
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries, QList<QStringList>{QStringList{at(QStringLiteral("new.pdf"))}});
+}
+
+TEST_F(FolderWatcherTest, HiddenUnsupportedAndNestedFilesAreNeverReported) {
+    watcher.start(dir.path(), false);
+    write(QStringLiteral(".hidden.pdf"));
+    write(QStringLiteral("setup.exe"));
+    write(QStringLiteral("no-extension"));
+    write(QStringLiteral("sub/nested.pdf"));
+    write(QStringLiteral("kept.PDF"));
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries, QList<QStringList>{QStringList{at(QStringLiteral("kept.PDF"))}});
+    write(QStringLiteral("sub/later.pdf"));
+    QTest::qWait(100);
+    EXPECT_FALSE(watcher.hasPendingScan());  // a sub-folder's change is not even an event
+}
+
+TEST_F(FolderWatcherTest, FilesThatCameWhilePausedAreReportedAfterResuming) {
+    watcher.start(dir.path(), false);
+    watcher.setPaused(true);
+    write(QStringLiteral("one.pdf"));
+    write(QStringLiteral("two.pdf"));
+    QTest::qWait(200);
+    EXPECT_FALSE(watcher.hasPendingScan());
+    EXPECT_TRUE(deliveries.isEmpty());
+    watcher.setPaused(false);
+    EXPECT_TRUE(watcher.hasPendingScan());
+    changes.start();
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries[0], (QStringList{at(QStringLiteral("one.pdf")), at(QStringLiteral("two.pdf"))}));
+    EXPECT_GE(sinceLastChange, 790);
+}
+
+TEST_F(FolderWatcherTest, AMissingFolderLeavesItStopped) {
+    watcher.start(dir.filePath(QStringLiteral("missing")), true);
+    EXPECT_FALSE(watcher.isWatching());
+    EXPECT_FALSE(watcher.folder().has_value());
+    EXPECT_FALSE(watcher.hasSource());
+    EXPECT_FALSE(watcher.hasPendingScan());
+    watcher.setPaused(false);
+    EXPECT_FALSE(watcher.hasPendingScan());
+}
+
+TEST_F(FolderWatcherTest, ALinkIsReportedAsTheFileItPointsTo) {
+    test::TempDir elsewhere;
+    const QString target = elsewhere.write(QStringLiteral("real.pdf"), "x");
+    watcher.start(dir.path(), false);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("link.pdf"))).constData()),
+              0);
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries[0], QStringList{QFileInfo(target).canonicalFilePath()});
+}
+
+TEST_F(FolderWatcherTest, StopForgetsEverything) {
+    write(QStringLiteral("a.pdf"));
+    watcher.start(dir.path(), false);
+    watcher.setPaused(true);
+    watcher.stop();
+    EXPECT_FALSE(watcher.isWatching());
+    EXPECT_FALSE(watcher.isPaused());
+    EXPECT_FALSE(watcher.folder().has_value());
+    EXPECT_TRUE(watcher.knownFiles().isEmpty());
+    write(QStringLiteral("b.pdf"));
+    QTest::qWait(100);
+    EXPECT_FALSE(watcher.hasPendingScan());
+}
+
+TEST(FolderWatcher, ADiscardedWatcherIsNeverCalledBack) {
+    test::TempDir dir;
+    int calls = 0;
+    auto watcher = std::make_unique<FolderWatcher>();
+    watcher->setOnNewFiles([&](const QStringList&) { ++calls; });
+    dir.write(QStringLiteral("a.pdf"), "x");
+    watcher->start(dir.path(), true);
+    ASSERT_TRUE(watcher->hasPendingScan());
+    watcher.reset();
+    dir.write(QStringLiteral("b.pdf"), "x");
+    QTest::qWait(1000);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace orvik
