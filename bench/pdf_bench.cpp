@@ -109,17 +109,29 @@ void BM_FiveScannedPdfsAtOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveScannedPdfsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// Character accuracy of recognition on half-page scans at 9 to 12 pt in each language,
+// Character accuracy of recognition on half-page scans in each language: clean 300 dpi
+// scans (range(2) 0) or worn 200 dpi ones (1), body text at range(0) pt, the page
 // rendered at 144 dpi and enlarged by range(1)/10 before recognition.
 void BM_RecognitionAccuracy(benchmark::State& state) {
     const qreal pointSize = qreal(state.range(0));
     const double scale = double(state.range(1)) / 10.0;
+    const bool rough = state.range(2) != 0;
     QStringList truths;
     QList<QString> paths;
     for (int i = 0; i < 3; ++i) {
         truths.append(test::sampleProse(kLanguages[i], 1400, 2 * i));
-        paths.append(scanPdf(QStringLiteral("accuracy-%1-%2.pdf").arg(kLanguages[i]).arg(pointSize),
-                             {truths.last()}, pointSize));
+        const QString name = QStringLiteral("accuracy-%1-%2-%3.pdf")
+                                 .arg(kLanguages[i])
+                                 .arg(pointSize)
+                                 .arg(rough ? "rough" : "clean");
+        const QString path = files().filePath(name);
+        if (!QFile::exists(path)) {
+            files().write(
+                name,
+                test::pdfWithPages(
+                    {{.scanText = truths.last(), .pointSize = pointSize, .roughScan = rough}}));
+        }
+        paths.append(path);
     }
     TextRecognizer::available();
     double total = 0;
@@ -140,8 +152,8 @@ void BM_RecognitionAccuracy(benchmark::State& state) {
     state.counters["acc"] = total / 3;
 }
 BENCHMARK(BM_RecognitionAccuracy)
-    ->ArgsProduct({{9, 10, 11, 12}, {10, 15, 20}})
-    ->ArgNames({"pt", "scale_x10"})
+    ->ArgsProduct({{8, 9, 10, 11, 12}, {10, 15, 20}, {0, 1}})
+    ->ArgNames({"pt", "scale_x10", "rough"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -3,6 +3,7 @@
 #include <poppler-qt6.h>
 
 #include <QStringList>
+#include <cmath>
 
 #include "extraction/content_extractor.h"
 #include "extraction/pdf_page_source.h"
@@ -49,14 +50,22 @@ Extraction extractPDF(PdfPageSource& pages) {
 QImage renderPDFPage(const Poppler::Page& page) {
     const QSizeF points = page.pageSizeF();
     if (points.isEmpty()) return QImage();
-    return page.renderToImage(kPageRenderDpi, kPageRenderDpi);
+    // A poster-sized page at twice its size would take gigabytes; such a page is rendered
+    // just small enough to fit the cap instead.
+    double dpi = kPageRenderDpi;
+    const double pixels = (points.width() * 2) * (points.height() * 2);
+    // (A little under the exact factor, as the rendered size is rounded up.)
+    if (pixels > double(kMaxRenderPixels))
+        dpi *= 0.999 * std::sqrt(double(kMaxRenderPixels) / pixels);
+    return page.renderToImage(dpi, dpi);
 }
 
 QString ocrPDFPage(const Poppler::Page& page) {
     try {
         const QImage image = renderPDFPage(page);
         if (image.isNull()) return QString();
-        return TextRecognizer::recognise(image, kPageRenderDpi);
+        const int dpi = qRound(72.0 * image.width() / page.pageSizeF().width());
+        return TextRecognizer::recognise(image, dpi);
     } catch (...) {
         return QString();
     }

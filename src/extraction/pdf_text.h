@@ -28,8 +28,11 @@ Extraction extractPDF(PdfPageSource& pages);
 QString ocrPDFPage(const Poppler::Page& page);
 
 // The page rendered at twice its point size (144 dpi), as recognition reads it; a null
-// image when rendering fails.
+// image when rendering fails. A page larger than kMaxRenderPixels at that size is
+// rendered at the size that fits.
 QImage renderPDFPage(const Poppler::Page& page);
 inline constexpr int kPageRenderDpi = 144;
+// An A0 sheet at 144 dpi (32 million pixels) fits.
+inline constexpr qint64 kMaxRenderPixels = 36'000'000;
 
 }  // namespace orvik::ContentExtractor

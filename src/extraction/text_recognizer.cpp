@@ -37,8 +37,12 @@ tesseract::TessBaseAPI* threadEngine() {
     if (!engine.tried) {
         engine.tried = true;
         limitOpenMP();
+        // Starting an engine writes Tesseract's global parameters, so engines start one
+        // at a time; recognition itself runs in parallel.
+        static std::mutex startup;
+        const std::lock_guard<std::mutex> lock(startup);
         auto api = std::make_unique<tesseract::TessBaseAPI>();
-        // Missing language data would otherwise be reported on stderr.
+        // Missing language data and blank pages would otherwise be reported on stderr.
         api->SetVariable("debug_file", "/dev/null");
         if (api->Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) == 0) {
             api->SetPageSegMode(tesseract::PSM_AUTO);

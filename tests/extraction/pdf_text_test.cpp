@@ -120,9 +120,11 @@ TEST_F(PdfTextTest, RecognisesPagesWhenTheLayerIsNotLanguage) {
                             "2024 17 0042 381.50 12/03 77 1999 4 410 3.14 88 0001 6 2718"};
     for (const char* layer : layers) {
         SCOPED_TRACE(layer);
-        const QString path =
-            write(QStringLiteral("mixed.pdf"),
-                  test::pdfWithPages({{QString::fromLatin1(layer), scan, 12, true}}));
+        const QString path = write(QStringLiteral("mixed.pdf"),
+                                   test::pdfWithPages({{.layerText = QString::fromLatin1(layer),
+                                                        .scanText = scan,
+                                                        .pointSize = 12,
+                                                        .hiddenLayer = true}}));
         auto pages = open(path);
         ASSERT_TRUE(pages);
         const QString text = textOf(ContentExtractor::extractPDF(*pages));
@@ -134,9 +136,10 @@ TEST_F(PdfTextTest, RecognisesPagesWhenTheLayerIsNotLanguage) {
 
 TEST_F(PdfTextTest, ShortLanguageLayerIsFinalWithoutRecognition) {
     // The scan would give plenty of text, but a layer that passes the test decides.
-    const QString path = write(
-        QStringLiteral("end.pdf"),
-        test::pdfWithPages({{QStringLiteral("the end"), test::sampleProse("en", 300), 12, false}}));
+    const QString path = write(QStringLiteral("end.pdf"),
+                               test::pdfWithPages({{.layerText = QStringLiteral("the end"),
+                                                    .scanText = test::sampleProse("en", 300),
+                                                    .pointSize = 12}}));
     auto pages = open(path);
     ASSERT_TRUE(pages);
     EXPECT_EQ(ContentExtractor::extractPDF(*pages), Extraction::noTextFound());
@@ -281,14 +284,28 @@ TEST_F(PdfTextTest, EarlyStopAgreesWithTheWholeLayerOnRandomDocuments) {
 TEST_F(PdfTextTest, RendersAtTwiceThePointSize) {
     const QString path =
         write(QStringLiteral("letter.pdf"),
-              test::pdfWithPages({{QStringLiteral("the page"), QString(), 11, false}},
-                                 QPageSize::Letter));
+              test::pdfWithPages({{.layerText = QStringLiteral("the page")}}, QPageSize::Letter));
     const auto document = Poppler::Document::load(path);
     ASSERT_TRUE(document);
     const auto page = document->page(0);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->pageSizeF(), QSizeF(612, 792));
     EXPECT_EQ(ContentExtractor::renderPDFPage(*page).size(), QSize(1224, 1584));
+}
+
+TEST_F(PdfTextTest, PosterPageIsRenderedWithinTheCap) {
+    // 100 by 50 inches would be 14400 x 7200 pixels at twice the point size.
+    const QString path = write(QStringLiteral("poster.pdf"),
+                               test::pdfWithPages({{.layerText = QStringLiteral("the poster")}},
+                                                  QPageSize(QSizeF(7200, 3600), QPageSize::Point)));
+    const auto document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    const QImage image = ContentExtractor::renderPDFPage(*document->page(0));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(qint64(image.width()) * image.height(), ContentExtractor::kMaxRenderPixels);
+    EXPECT_GT(qint64(image.width()) * image.height(),
+              ContentExtractor::kMaxRenderPixels * 99 / 100);
+    EXPECT_NEAR(double(image.width()) / image.height(), 2.0, 0.01);
 }
 
 TEST_F(PdfTextTest, MissingLanguageDataGivesEmptyTextSilently) {
