@@ -36,9 +36,9 @@ void runBatch(benchmark::State& state, test::HttpsTestServer& server,
             workers.emplace_back([&] {
                 while (next.fetch_add(1) < kRequests) {
                     try {
-                        suggester.suggest(FileContent::text(QStringLiteral("Invoice 2024-117 ACME")),
-                                          QStringLiteral("scan"), FilenameLanguage::english,
-                                          std::nullopt, false);
+                        suggester.suggest(
+                            FileContent::text(QStringLiteral("Invoice 2024-117 ACME")),
+                            QStringLiteral("scan"), FilenameLanguage::english, std::nullopt, false);
                     } catch (const std::exception&) {
                         ++failures;
                     }
@@ -79,7 +79,8 @@ void BM_RelayRoute(benchmark::State& state) {
     HttpClient http;
     http.setCertificateAuthorityFile(test::HttpsTestServer::certificateAuthorityFile());
     RelayClient relay(
-        server.url(QStringLiteral("/")), [] { return std::optional<QString>(QStringLiteral("cred")); },
+        server.url(QStringLiteral("/")),
+        [] { return std::optional<QString>(QStringLiteral("cred")); },
         [](const QString&) { return true; }, http);
     RelayNameSuggester suggester(relay);
     runBatch(state, server, suggester);

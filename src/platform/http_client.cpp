@@ -90,7 +90,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers) {
         // A value with a line break would smuggle further headers into the request.
         if (!isSafeHeaderPart(name) || !isSafeHeaderPart(value)) {
-            throw TransportError(QString::fromUtf8(curl_easy_strerror(CURLE_BAD_FUNCTION_ARGUMENT)));
+            throw TransportError(
+                QString::fromUtf8(curl_easy_strerror(CURLE_BAD_FUNCTION_ARGUMENT)));
         }
         curl_slist* appended = curl_slist_append(headers.get(), (name + ": " + value).constData());
         if (appended) {

@@ -1,7 +1,10 @@
-// libsecret pulls in GLib, whose headers use names Qt defines as macros: include it first.
-#include <libsecret/secret.h>
-
 #include "platform/keychain.h"
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 #include <QStringDecoder>
 
@@ -11,15 +14,21 @@ namespace {
 
 // Our items' schema plays the part of the generic-password item class: an item is ours
 // and named by its service and account, nothing else.
-const SecretSchema kGenericPassword = {
-    "com.orvik.GenericPassword",
-    SECRET_SCHEMA_NONE,
-    {
-        {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-    },
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema kGenericPassword = {"com.orvik.GenericPassword",
+                                       SECRET_SCHEMA_NONE,
+                                       {
+                                           {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       },
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
 
 template <typename T>
 struct GObjectRef {

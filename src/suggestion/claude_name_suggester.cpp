@@ -11,7 +11,8 @@ namespace {
 using ordered_json = nlohmann::ordered_json;
 
 QString apiErrorText(const QByteArray& body, int status) {
-    if (auto error = ClaudeNameSuggester::APIErrorResponse::decode(body)) return error->error.message;
+    if (auto error = ClaudeNameSuggester::APIErrorResponse::decode(body))
+        return error->error.message;
     return QStringLiteral("HTTP %1").arg(status);
 }
 
@@ -30,10 +31,9 @@ ordered_json ClaudeNameSuggester::ContentBlock::toJson() const {
     }
     const auto& image = std::get<Image>(value);
     return ordered_json{{"type", "image"},
-                        {"source",
-                         ordered_json{{"type", "base64"},
-                                      {"media_type", image.mediaType.toStdString()},
-                                      {"data", image.base64.toStdString()}}}};
+                        {"source", ordered_json{{"type", "base64"},
+                                                {"media_type", image.mediaType.toStdString()},
+                                                {"data", image.base64.toStdString()}}}};
 }
 
 ordered_json ClaudeNameSuggester::Message::toJson() const {
@@ -114,8 +114,7 @@ QList<ClaudeNameSuggester::ContentBlock> ClaudeNameSuggester::contentBlocks(
                                            image.metadata, includeTags))};
 }
 
-NameSuggestion ClaudeNameSuggester::suggest(const FileContent& content,
-                                            const QString& originalName,
+NameSuggestion ClaudeNameSuggester::suggest(const FileContent& content, const QString& originalName,
                                             FilenameLanguage language,
                                             const std::optional<NameTemplate>& nameTemplate,
                                             bool includeTags) {
@@ -123,9 +122,8 @@ NameSuggestion ClaudeNameSuggester::suggest(const FileContent& content,
     if (!key || key->isEmpty()) throw NameSuggestionError::missingAPIKey();
 
     APIRequest body;
-    body.messages = {Message{QStringLiteral("user"),
-                             contentBlocks(content, originalName, language, nameTemplate,
-                                           includeTags)}};
+    body.messages = {Message{QStringLiteral("user"), contentBlocks(content, originalName, language,
+                                                                   nameTemplate, includeTags)}};
     HttpRequest request;
     request.method = QStringLiteral("POST");
     request.url = endpoint_;

@@ -7,8 +7,7 @@ namespace orvik {
 
 RelayNameSuggester::RelayNameSuggester(RelayClient& client) : client_(client) {}
 
-NameSuggestion RelayNameSuggester::suggest(const FileContent& content,
-                                           const QString& originalName,
+NameSuggestion RelayNameSuggester::suggest(const FileContent& content, const QString& originalName,
                                            FilenameLanguage language,
                                            const std::optional<NameTemplate>& nameTemplate,
                                            bool includeTags) {

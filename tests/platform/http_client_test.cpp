@@ -8,13 +8,15 @@
 namespace orvik {
 namespace {
 
-using ::testing::HasSubstr;
 using test::CannedReply;
 using test::HttpsTestServer;
+using ::testing::HasSubstr;
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    HttpClientTest() { client.setCertificateAuthorityFile(HttpsTestServer::certificateAuthorityFile()); }
+    HttpClientTest() {
+        client.setCertificateAuthorityFile(HttpsTestServer::certificateAuthorityFile());
+    }
 
     HttpRequest post(const QString& path, QByteArray body) const {
         HttpRequest request;
@@ -69,7 +71,8 @@ TEST_F(HttpClientTest, RefusesAnUntrustedCertificateWithCurlsMessage) {
         untrusting.send(post(QStringLiteral("/"), "{}"));
         FAIL() << "the self-signed certificate was accepted";
     } catch (const TransportError& error) {
-        EXPECT_THAT(error.localizedDescription().toStdString(), HasSubstr("SSL certificate problem"));
+        EXPECT_THAT(error.localizedDescription().toStdString(),
+                    HasSubstr("SSL certificate problem"));
     }
     EXPECT_TRUE(server.requests().isEmpty());
 }

@@ -1,6 +1,10 @@
-#include <libsecret/secret.h>
-
 #include "platform/keychain.h"
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 #include <gtest/gtest.h>
 
@@ -102,12 +106,11 @@ TEST(KeychainUnreachableTest, ReadsAsMissingAndSavesFail) {
         {
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvik-test-bus");
             qunsetenv("DISPLAY");
-            const bool read = keychainRead(QStringLiteral("com.orvik.test.none"),
-                                           QStringLiteral("x"))
-                                  .has_value();
-            const bool saved =
-                keychainSave(QStringLiteral("v"), QStringLiteral("com.orvik.test.none"),
-                             QStringLiteral("x"));
+            const bool read =
+                keychainRead(QStringLiteral("com.orvik.test.none"), QStringLiteral("x"))
+                    .has_value();
+            const bool saved = keychainSave(
+                QStringLiteral("v"), QStringLiteral("com.orvik.test.none"), QStringLiteral("x"));
             keychainDelete(QStringLiteral("com.orvik.test.none"), QStringLiteral("x"));
             std::_Exit(!read && !saved ? 0 : 1);
         },

@@ -15,11 +15,16 @@ class APIKeyStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORVIK_REQUIRE_PRIVATE_KEYRING();
+        lock_ = std::make_unique<test::ApplicationItemsLock>();
         keychainDelete(APIKeyStore::service, APIKeyStore::account);
     }
     void TearDown() override {
-        if (test::privateKeyringAvailable()) keychainDelete(APIKeyStore::service, APIKeyStore::account);
+        if (test::privateKeyringAvailable())
+            keychainDelete(APIKeyStore::service, APIKeyStore::account);
+        lock_.reset();
     }
+
+    std::unique_ptr<test::ApplicationItemsLock> lock_;
 };
 
 TEST_F(APIKeyStoreTest, StartsAsTheKeychainSaysAndAnEmptyKeyCounts) {
@@ -30,7 +35,8 @@ TEST_F(APIKeyStoreTest, StartsAsTheKeychainSaysAndAnEmptyKeyCounts) {
     EXPECT_TRUE(APIKeyStore().hasKey());
     EXPECT_EQ(storedAPIKey(), QString());
 
-    ASSERT_TRUE(keychainSave(QStringLiteral("sk-ant-1"), APIKeyStore::service, APIKeyStore::account));
+    ASSERT_TRUE(
+        keychainSave(QStringLiteral("sk-ant-1"), APIKeyStore::service, APIKeyStore::account));
     EXPECT_TRUE(APIKeyStore().hasKey());
     EXPECT_EQ(storedAPIKey(), QStringLiteral("sk-ant-1"));
 }
@@ -58,7 +64,8 @@ TEST_F(APIKeyStoreTest, SavingAndRemovingKeepTheFlagInStep) {
 
 TEST_F(APIKeyStoreTest, TheFlagIsNotReadAgainAfterCreation) {
     APIKeyStore store;
-    ASSERT_TRUE(keychainSave(QStringLiteral("outside"), APIKeyStore::service, APIKeyStore::account));
+    ASSERT_TRUE(
+        keychainSave(QStringLiteral("outside"), APIKeyStore::service, APIKeyStore::account));
     EXPECT_FALSE(store.hasKey());
 }
 

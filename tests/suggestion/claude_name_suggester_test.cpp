@@ -18,10 +18,9 @@ using test::CannedReply;
 using test::HttpsTestServer;
 
 QByteArray replyWithText(const QString& text) {
-    return QByteArray::fromStdString(
-        nlohmann::json{{"id", "msg_1"},
-                       {"content", {{{"type", "text"}, {"text", text.toStdString()}}}}}
-            .dump());
+    return QByteArray::fromStdString(nlohmann::json{
+        {"id", "msg_1"}, {"content", {{{"type", "text"}, {"text", text.toStdString()}}}}}
+                                         .dump());
 }
 
 class ClaudeNameSuggesterTest : public ::testing::Test {
@@ -32,15 +31,15 @@ protected:
     }
 
     ClaudeNameSuggester suggesterWithKey(std::optional<QString> key) {
-        return ClaudeNameSuggester([key] { return key; }, server.url(QStringLiteral("/v1/messages")),
-                                   http);
+        return ClaudeNameSuggester([key] { return key; },
+                                   server.url(QStringLiteral("/v1/messages")), http);
     }
 
     NameSuggestion suggestText(const QString& text = QStringLiteral("Invoice 42 from ACME"),
                                bool includeTags = false) {
         return suggesterWithKey(QStringLiteral("sk-test-key"))
-            .suggest(FileContent::text(text), QStringLiteral("scan_001"),
-                     FilenameLanguage::english, std::nullopt, includeTags);
+            .suggest(FileContent::text(text), QStringLiteral("scan_001"), FilenameLanguage::english,
+                     std::nullopt, includeTags);
     }
 
     // The error a reply leads to, as the batch would see it.
@@ -59,8 +58,9 @@ protected:
 };
 
 TEST_F(ClaudeNameSuggesterTest, SendsTheHeadersAndTheBodyInTheirFixedForm) {
-    server.setHandler(
-        [](const test::RecordedRequest&) { return CannedReply{200, replyWithText("Invoice")}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, replyWithText("Invoice")};
+    });
     const NameSuggestion result = suggestText(QStringLiteral("Invoice 42 \"ACME\"\n€ 10"));
     EXPECT_EQ(result.name, QStringLiteral("Invoice"));
 
@@ -82,8 +82,9 @@ TEST_F(ClaudeNameSuggesterTest, SendsTheHeadersAndTheBodyInTheirFixedForm) {
 }
 
 TEST_F(ClaudeNameSuggesterTest, AnImageGoesFirstAsBase64ThenThePromptWithItsMetadata) {
-    server.setHandler(
-        [](const test::RecordedRequest&) { return CannedReply{200, replyWithText("Beach")}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, replyWithText("Beach")};
+    });
     const QByteArray jpeg("\xff\xd8\xff\xe0 not really a jpeg \x00\x01\xfe", 27);
     const QString metadata = QStringLiteral("Date: 2024-05-01\nCamera: Pixel");
     const NameTemplate invoice = NameTemplate::builtIns().first();
@@ -112,7 +113,8 @@ TEST_F(ClaudeNameSuggesterTest, ErrorStatusesGiveTheProvidersMessageOrTheCode) {
         QString expected;
     };
     const Case cases[] = {
-        {401, R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})",
+        {401,
+         R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})",
          QStringLiteral("invalid x-api-key")},
         {500, "<html><body>Internal error</body></html>", QStringLiteral("HTTP 500")},
         {529, R"({"error":{"type":"overloaded_error"}})", QStringLiteral("HTTP 529")},
@@ -188,7 +190,8 @@ TEST_F(ClaudeNameSuggesterTest, TheReplyIsParsedWithTagsAndNoContent) {
 }
 
 TEST_F(ClaudeNameSuggesterTest, NoKeyOrAnEmptyKeyFailsAtOnceWithoutARequest) {
-    for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QString())}) {
+    for (const std::optional<QString>& key :
+         {std::optional<QString>(), std::optional<QString>(QString())}) {
         try {
             suggesterWithKey(key).suggest(FileContent::text(QStringLiteral("x")),
                                           QStringLiteral("a"), FilenameLanguage::auto_,
@@ -206,8 +209,9 @@ TEST_F(ClaudeNameSuggesterTest, TheKeyIsAskedForOnEveryRequest) {
     ClaudeNameSuggester suggester(
         [&]() -> std::optional<QString> { return QStringLiteral("key-%1").arg(++calls); },
         server.url(QStringLiteral("/v1/messages")), http);
-    server.setHandler(
-        [](const test::RecordedRequest&) { return CannedReply{200, replyWithText("A")}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, replyWithText("A")};
+    });
     for (int i = 0; i < 2; ++i) {
         suggester.suggest(FileContent::text(QStringLiteral("x")), QStringLiteral("a"),
                           FilenameLanguage::english, std::nullopt, false);
@@ -234,7 +238,8 @@ TEST(ClaudeNameSuggesterEndpointTest, IsTheMessagesPathOnTheProvidersAddress) {
     const QUrl endpoint = ClaudeNameSuggester::endpoint();
     EXPECT_EQ(endpoint.scheme(), QStringLiteral("https"));
     EXPECT_FALSE(endpoint.host().isEmpty());
-    EXPECT_TRUE(endpoint.path().endsWith(QStringLiteral("/v1/messages"))) << endpoint.toString().toStdString();
+    EXPECT_TRUE(endpoint.path().endsWith(QStringLiteral("/v1/messages")))
+        << endpoint.toString().toStdString();
     EXPECT_FALSE(endpoint.path().contains(QStringLiteral("//")));
 }
 

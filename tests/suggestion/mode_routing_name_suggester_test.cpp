@@ -35,10 +35,12 @@ public:
         bool includeTags;
     };
 
-    explicit RecordingRoute(QString name, bool fails = false) : name_(std::move(name)), fails_(fails) {}
+    explicit RecordingRoute(QString name, bool fails = false)
+        : name_(std::move(name)), fails_(fails) {}
 
     NameSuggestion suggest(const FileContent& content, const QString& originalName,
-                           FilenameLanguage language, const std::optional<NameTemplate>& nameTemplate,
+                           FilenameLanguage language,
+                           const std::optional<NameTemplate>& nameTemplate,
                            bool includeTags) override {
         calls.push_back({content, originalName, language, nameTemplate, includeTags});
         if (fails_) throw NameSuggestionError::apiError(name_ + QStringLiteral(" failed"));
@@ -59,14 +61,22 @@ TEST(ModeRoutingNameSuggesterTest, AsksEveryTimeAndForwardsEverythingToTheChosen
     size_t asked = 0;
     ModeRoutingNameSuggester router([&] { return answers.at(asked++); }, direct, relay);
 
-    const FileContent content = FileContent::image("jpg", QStringLiteral("image/jpeg"), QStringLiteral("m"));
+    const FileContent content =
+        FileContent::image("jpg", QStringLiteral("image/jpeg"), QStringLiteral("m"));
     const NameTemplate nameTemplate = NameTemplate::builtIns().at(1);
-    EXPECT_EQ(router.suggest(content, QStringLiteral("IMG"), FilenameLanguage::spanish, nameTemplate, true).name,
-              QStringLiteral("direct"));
-    EXPECT_EQ(router.suggest(content, QStringLiteral("IMG"), FilenameLanguage::spanish, nameTemplate, true).name,
-              QStringLiteral("relay"));
-    EXPECT_EQ(router.suggest(FileContent::text(QStringLiteral("t")), QStringLiteral("doc"),
-                             FilenameLanguage::auto_, std::nullopt, false)
+    EXPECT_EQ(
+        router
+            .suggest(content, QStringLiteral("IMG"), FilenameLanguage::spanish, nameTemplate, true)
+            .name,
+        QStringLiteral("direct"));
+    EXPECT_EQ(
+        router
+            .suggest(content, QStringLiteral("IMG"), FilenameLanguage::spanish, nameTemplate, true)
+            .name,
+        QStringLiteral("relay"));
+    EXPECT_EQ(router
+                  .suggest(FileContent::text(QStringLiteral("t")), QStringLiteral("doc"),
+                           FilenameLanguage::auto_, std::nullopt, false)
                   .name,
               QStringLiteral("direct"));
 
@@ -105,6 +115,7 @@ class KeychainRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORVIK_REQUIRE_PRIVATE_KEYRING();
+        lock_ = std::make_unique<test::ApplicationItemsLock>();
         test::freshDefaults();
         keychainDelete(APIKeyStore::service, APIKeyStore::account);
         keychainDelete(RelayClient::credentialService, RelayClient::credentialAccount);
@@ -120,22 +131,25 @@ protected:
         if (!test::privateKeyringAvailable()) return;
         keychainDelete(APIKeyStore::service, APIKeyStore::account);
         keychainDelete(RelayClient::credentialService, RelayClient::credentialAccount);
+        lock_.reset();
     }
 
     // Composed as the main window composes it, with the servers' addresses.
     std::shared_ptr<NameSuggestionService> router() {
         return std::make_shared<ModeRoutingNameSuggester>(
             &hasStoredAPIKey,
-            std::make_shared<ClaudeNameSuggester>(&storedAPIKey,
-                                                  provider.url(QStringLiteral("/v1/messages")), http),
+            std::make_shared<ClaudeNameSuggester>(
+                &storedAPIKey, provider.url(QStringLiteral("/v1/messages")), http),
             std::make_shared<RelayNameSuggester>(relayClient));
     }
 
     static NameSuggestion suggestOne(NameSuggestionService& suggester) {
-        return suggester.suggest(FileContent::text(QStringLiteral("Invoice 7")), QStringLiteral("scan"),
-                                 FilenameLanguage::english, std::nullopt, false);
+        return suggester.suggest(FileContent::text(QStringLiteral("Invoice 7")),
+                                 QStringLiteral("scan"), FilenameLanguage::english, std::nullopt,
+                                 false);
     }
 
+    std::unique_ptr<test::ApplicationItemsLock> lock_;
     HttpsTestServer provider;
     HttpsTestServer relay;
     HttpClient http;
@@ -162,7 +176,13 @@ TEST_F(KeychainRoutingTest, ASavedKeyTakesTheNextRequestsOfARunningBatchDirect) 
     std::vector<std::thread> workers;
     for (int i = 0; i < 5; ++i) {
         workers.emplace_back([&, i] {
-            for (int n = 0; n < 2; ++n) names[i].append(suggestOne(*suggester).name);
+            for (int n = 0; n < 2; ++n) {
+                try {
+                    names[i].append(suggestOne(*suggester).name);
+                } catch (const std::exception& error) {
+                    names[i].append(QString::fromUtf8(error.what()));
+                }
+            }
         });
     }
     {
@@ -177,7 +197,8 @@ TEST_F(KeychainRoutingTest, ASavedKeyTakesTheNextRequestsOfARunningBatchDirect) 
     for (std::thread& worker : workers) worker.join();
 
     for (const QStringList& perWorker : names) {
-        EXPECT_EQ(perWorker, (QStringList{QStringLiteral("Relay Name"), QStringLiteral("Direct Name")}));
+        EXPECT_EQ(perWorker,
+                  (QStringList{QStringLiteral("Relay Name"), QStringLiteral("Direct Name")}));
     }
     ASSERT_EQ(relay.requests().size(), 5);
     ASSERT_EQ(provider.requests().size(), 5);

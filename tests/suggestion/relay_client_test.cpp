@@ -141,7 +141,8 @@ TEST_F(RelayClientTest, SendsTheMessagesWithTheCredentialAndReturnsTheTextUnchan
     EXPECT_EQ(request.path, "/api/v1/suggest");
     EXPECT_EQ(request.headerValues("Authorization"), QList<QByteArray>{"Bearer relay-cred-1"});
     EXPECT_EQ(request.headerValues("Content-Type"), QList<QByteArray>{"application/json"});
-    EXPECT_EQ(request.body, R"({"messages":[{"role":"user","content":[{"type":"text","text":"P"}]}]})");
+    EXPECT_EQ(request.body,
+              R"({"messages":[{"role":"user","content":[{"type":"text","text":"P"}]}]})");
     EXPECT_EQ(credentials.saves, 0);
 }
 
@@ -171,7 +172,9 @@ TEST_F(RelayClientTest, RepliesMapToTextOrErrors) {
 }
 
 TEST_F(RelayClientTest, MakesStoresAndReusesOneCredentialWhenNoneIsStored) {
-    server.setHandler([](const test::RecordedRequest&) { return CannedReply{200, R"({"text":"A"})"}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, R"({"text":"A"})"};
+    });
     auto relay = client();
     relay->suggest(oneMessage());
     relay->suggest(oneMessage());
@@ -180,7 +183,9 @@ TEST_F(RelayClientTest, MakesStoresAndReusesOneCredentialWhenNoneIsStored) {
     ASSERT_TRUE(credentials.value.has_value());
     // 256 random bits in Base64url.
     EXPECT_EQ(credentials.value->size(), 43);
-    EXPECT_EQ(QByteArray::fromBase64(credentials.value->toLatin1(), QByteArray::Base64UrlEncoding).size(), 32);
+    EXPECT_EQ(
+        QByteArray::fromBase64(credentials.value->toLatin1(), QByteArray::Base64UrlEncoding).size(),
+        32);
     const QByteArray bearer = "Bearer " + credentials.value->toLatin1();
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[0].header("Authorization"), bearer);
@@ -189,23 +194,29 @@ TEST_F(RelayClientTest, MakesStoresAndReusesOneCredentialWhenNoneIsStored) {
 }
 
 TEST_F(RelayClientTest, AnEmptyStoredCredentialIsReplaced) {
-    server.setHandler([](const test::RecordedRequest&) { return CannedReply{200, R"({"text":"A"})"}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, R"({"text":"A"})"};
+    });
     credentials.value = QString();
     client()->suggest(oneMessage());
     EXPECT_EQ(credentials.saves, 1);
     EXPECT_EQ(credentials.value->size(), 43);
-    EXPECT_EQ(server.requests().first().header("Authorization"), "Bearer " + credentials.value->toLatin1());
+    EXPECT_EQ(server.requests().first().header("Authorization"),
+              "Bearer " + credentials.value->toLatin1());
 }
 
 TEST_F(RelayClientTest, ACredentialTheKeychainRefusedIsStillTheSameForThisProcess) {
-    server.setHandler([](const test::RecordedRequest&) { return CannedReply{200, R"({"text":"A"})"}; });
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, R"({"text":"A"})"};
+    });
     credentials.refuseSaves = true;
     auto relay = client();
     relay->suggest(oneMessage());
     relay->suggest(oneMessage());
     EXPECT_EQ(credentials.saves, 2);  // tried again each time
     ASSERT_EQ(server.requests().size(), 2);
-    EXPECT_EQ(server.requests()[0].header("Authorization"), server.requests()[1].header("Authorization"));
+    EXPECT_EQ(server.requests()[0].header("Authorization"),
+              server.requests()[1].header("Authorization"));
     EXPECT_EQ(server.requests()[0].header("Authorization").size(), 7 + 43);
 }
 
@@ -249,8 +260,8 @@ TEST_F(RelayClientTest, TheRelayRouteSendsTheDirectRoutesMessageAndParsesTheRepl
     server.setHandler([](const test::RecordedRequest&) {
         return CannedReply{200, R"({"text":"Beach Sunset\nTAGS: beach, sunset"})"};
     });
-    const NameSuggestion result =
-        suggester.suggest(image, QStringLiteral("IMG_2"), FilenameLanguage::english, std::nullopt, true);
+    const NameSuggestion result = suggester.suggest(image, QStringLiteral("IMG_2"),
+                                                    FilenameLanguage::english, std::nullopt, true);
     EXPECT_EQ(result.name, QStringLiteral("Beach Sunset"));
     EXPECT_EQ(result.tags, (QStringList{QStringLiteral("beach"), QStringLiteral("sunset")}));
 
@@ -263,8 +274,10 @@ TEST_F(RelayClientTest, TheRelayRouteSendsTheDirectRoutesMessageAndParsesTheRepl
     ClaudeNameSuggester direct([] { return std::optional<QString>(QStringLiteral("k")); },
                                provider.url(QStringLiteral("/v1/messages")), providerHttp);
     direct.suggest(image, QStringLiteral("IMG_2"), FilenameLanguage::english, std::nullopt, true);
-    const nlohmann::json relayed = nlohmann::json::parse(server.requests().first().body.toStdString());
-    const nlohmann::json sentDirect = nlohmann::json::parse(provider.requests().first().body.toStdString());
+    const nlohmann::json relayed =
+        nlohmann::json::parse(server.requests().first().body.toStdString());
+    const nlohmann::json sentDirect =
+        nlohmann::json::parse(provider.requests().first().body.toStdString());
     EXPECT_EQ(relayed.size(), 1u);
     ASSERT_EQ(relayed.at("messages").size(), 1u);
     EXPECT_EQ(relayed.at("messages"), sentDirect.at("messages"));
