@@ -68,7 +68,8 @@ void BM_ListWatchedFolder(benchmark::State& state) {
     const QString folder = scratch().filePath(QStringLiteral("watch-%1").arg(count));
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i)
-        touch(folder + (i % 4 ? QStringLiteral("/scan %1.pdf") : QStringLiteral("/note %1.bin")).arg(i));
+        touch(folder +
+              (i % 4 ? QStringLiteral("/scan %1.pdf") : QStringLiteral("/note %1.bin")).arg(i));
     for (auto _ : state) benchmark::DoNotOptimize(FolderWatcher::listFiles(folder));
 }
 BENCHMARK(BM_ListWatchedFolder)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);

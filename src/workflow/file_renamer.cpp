@@ -21,9 +21,9 @@ QString RenameError::localizedDescription() const {
                 "Orvik", "Not a valid file name.",
                 "Error when a (possibly user-edited) filename is empty or illegal"));
         case tooManyConflicts:
-            return localized(QT_TRANSLATE_NOOP3(
-                "Orvik", "Too many files with this name.",
-                "Error when no free conflict-numbered filename is available"));
+            return localized(
+                QT_TRANSLATE_NOOP3("Orvik", "Too many files with this name.",
+                                   "Error when no free conflict-numbered filename is available"));
     }
     return QString();
 }

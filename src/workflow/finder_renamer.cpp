@@ -73,7 +73,8 @@ QString makeScript(const QString& posixPath, const QString& base, const QString&
         QStringLiteral("        else"),
         QStringLiteral("            set candidate to theBase & \" \" & counter"),
         QStringLiteral("        end if"),
-        QStringLiteral("        if theExt is not \"\" then set candidate to candidate & \".\" & theExt"),
+        QStringLiteral(
+            "        if theExt is not \"\" then set candidate to candidate & \".\" & theExt"),
         QStringLiteral("        if candidate is currentName then"),
         QStringLiteral("            return posixPath"),
         QStringLiteral("        end if"),

@@ -53,7 +53,8 @@ bool isInside(const QString& path, const QStringList& folders) {
 }
 
 Defaults::DataDictionary storedBookmarks() {
-    return Defaults::standard().strictDataDictionary(kStoreKey).value_or(Defaults::DataDictionary());
+    return Defaults::standard().strictDataDictionary(kStoreKey).value_or(
+        Defaults::DataDictionary());
 }
 
 const QMap<QString, QString>& activeFolders() { return state().active; }
@@ -106,8 +107,9 @@ bool ensureAccess(const QString& folderPath) {
     if (s.chooser) {
         chosen = s.chooser(FolderRequest{
             folderPath,
-            localized(QT_TRANSLATE_NOOP3("Orvik", "To rename files here, allow access to this folder.",
-                                         "Open-panel message asking for folder access before renaming")),
+            localized(
+                QT_TRANSLATE_NOOP3("Orvik", "To rename files here, allow access to this folder.",
+                                   "Open-panel message asking for folder access before renaming")),
             localized(QT_TRANSLATE_NOOP3("Orvik", "Allow",
                                          "Open-panel confirm button granting folder access")),
         });

@@ -63,10 +63,12 @@ TEST_F(FileRenamerTest, KeepsTheExtensionAndNumbersTakenNames) {
         for (const QString& name : c.taken) folder.write(name, name.toUtf8());
         const QString path = folder.write(QString::fromUtf8(c.file), "the file");
         const QString result = FileRenamer::rename(path, QString::fromUtf8(c.proposed));
-        EXPECT_EQ(result, folder.filePath(QString::fromUtf8(c.expected))) << c.file << " " << c.proposed;
+        EXPECT_EQ(result, folder.filePath(QString::fromUtf8(c.expected)))
+            << c.file << " " << c.proposed;
         EXPECT_EQ(contentOf(result), "the file");
         EXPECT_FALSE(QFileInfo::exists(path));
-        for (const QString& name : c.taken) EXPECT_EQ(contentOf(folder.filePath(name)), name.toUtf8());
+        for (const QString& name : c.taken)
+            EXPECT_EQ(contentOf(folder.filePath(name)), name.toUtf8());
     }
 }
 
@@ -80,7 +82,8 @@ TEST_F(FileRenamerTest, ACaseOnlyRenameMovesTheSameFile) {
 TEST_F(FileRenamerTest, TheCurrentNameMovesNothing) {
     const QString path = dir.write(QStringLiteral("Invoice.pdf"), "bytes");
     // A move would touch the file's change time.
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
     EXPECT_EQ(FileRenamer::rename(path, QStringLiteral("Invoice")), path);
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
@@ -146,7 +149,8 @@ TEST_F(FileRenamerTest, AFolderThatRefusesChangesGivesANoPermissionError) {
 }
 
 TEST_F(FileRenamerTest, ADanglingLinkCountsAsATakenName) {
-    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.filePath(QStringLiteral("Invoice.pdf")))), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.filePath(QStringLiteral("Invoice.pdf")))),
+              0);
     const QString path = dir.write(QStringLiteral("scan.pdf"), "bytes");
     EXPECT_EQ(FileRenamer::rename(path, QStringLiteral("Invoice")),
               dir.filePath(QStringLiteral("Invoice 2.pdf")));

@@ -47,15 +47,21 @@ TEST(FinderRenamerScript, IsTheTwentySevenLinesWithEscapedValues) {
         QStringList head;
     };
     const Case cases[] = {
-        {"/Users/a/scan.pdf", "Invoice", "pdf",
+        {"/Users/a/scan.pdf",
+         "Invoice",
+         "pdf",
          {R"(set posixPath to "/Users/a/scan.pdf")", R"(set theBase to "Invoice")",
           R"(set theExt to "pdf")"}},
-        {R"(/tmp/say "hi"\x.txt)", R"(A "quoted" \ name)", "",
+        {R"(/tmp/say "hi"\x.txt)",
+         R"(A "quoted" \ name)",
+         "",
          {R"(set posixPath to "/tmp/say \"hi\"\\x.txt")",
           R"(set theBase to "A \"quoted\" \\ name")", R"(set theExt to "")"}},
         // A backslash before a quote: the backslash is doubled first, then the quote escaped.
-        {R"(/a\"b)", "x", "e", {R"(set posixPath to "/a\\\"b")", R"(set theBase to "x")",
-                                R"(set theExt to "e")"}},
+        {R"(/a\"b)",
+         "x",
+         "e",
+         {R"(set posixPath to "/a\\\"b")", R"(set theBase to "x")", R"(set theExt to "e")"}},
     };
     for (const Case& c : cases) {
         const QString script = FinderRenamer::makeScript(c.path, c.base, c.ext);
@@ -102,10 +108,11 @@ TEST(FinderRenamer, MapsTheScriptOutcome) {
     };
     const Case cases[] = {
         {std::nullopt, FinderRenameError::finder, fallback},
-        {failure(-1743, QStringLiteral("Not authorised")), FinderRenameError::automationDenied, denied},
+        {failure(-1743, QStringLiteral("Not authorised")), FinderRenameError::automationDenied,
+         denied},
         {failure(qlonglong(-1744), std::nullopt), FinderRenameError::automationDenied, denied},
-        {failure(-1728, QStringLiteral("Too many files with this name.")), FinderRenameError::finder,
-         QStringLiteral("Too many files with this name.")},
+        {failure(-1728, QStringLiteral("Too many files with this name.")),
+         FinderRenameError::finder, QStringLiteral("Too many files with this name.")},
         // A number that is not an integer does not count as the permission error.
         {failure(QStringLiteral("-1743"), QStringLiteral("odd")), FinderRenameError::finder,
          QStringLiteral("odd")},
@@ -121,8 +128,8 @@ TEST(FinderRenamer, MapsTheScriptOutcome) {
         FakeRunner runner;
         runner.outcome = c.outcome;
         try {
-            const QString result =
-                FinderRenamer::rename(QStringLiteral("/docs/scan.pdf"), QStringLiteral("Invoice"), runner);
+            const QString result = FinderRenamer::rename(QStringLiteral("/docs/scan.pdf"),
+                                                         QStringLiteral("Invoice"), runner);
             EXPECT_FALSE(c.error.has_value()) << c.expected.toStdString();
             EXPECT_EQ(result, c.expected);
         } catch (const FinderRenameError& error) {
@@ -132,15 +139,16 @@ TEST(FinderRenamer, MapsTheScriptOutcome) {
         }
         ASSERT_EQ(runner.scripts.size(), 1);
         EXPECT_EQ(runner.scripts[0],
-                  FinderRenamer::makeScript(QStringLiteral("/docs/scan.pdf"), QStringLiteral("Invoice"),
-                                            QStringLiteral("pdf")));
+                  FinderRenamer::makeScript(QStringLiteral("/docs/scan.pdf"),
+                                            QStringLiteral("Invoice"), QStringLiteral("pdf")));
     }
 }
 
 TEST(FinderRenamer, CleansTheNameAndRefusesAnEmptyOne) {
     FakeRunner runner;
     runner.outcome = success(std::nullopt);
-    EXPECT_EQ(FinderRenamer::rename(QStringLiteral("/docs/notes"), QStringLiteral(" 'Tax  2024' "), runner),
+    EXPECT_EQ(FinderRenamer::rename(QStringLiteral("/docs/notes"), QStringLiteral(" 'Tax  2024' "),
+                                    runner),
               QStringLiteral("/docs/Tax 2024"));
     EXPECT_TRUE(runner.scripts[0].contains(QStringLiteral("set theExt to \"\"")));
     try {
@@ -158,7 +166,8 @@ TEST(FinderRenamer, TheStandardRunnerCreatesNoScriptHere) {
         ADD_FAILURE() << "renamed";
     } catch (const FinderRenameError& error) {
         EXPECT_EQ(error.kind(), FinderRenameError::finder);
-        EXPECT_EQ(error.localizedDescription(), QStringLiteral("Finder could not rename the file."));
+        EXPECT_EQ(error.localizedDescription(),
+                  QStringLiteral("Finder could not rename the file."));
     }
 }
 

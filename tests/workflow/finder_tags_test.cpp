@@ -54,7 +54,8 @@ TEST(FinderTags, ReadsBackWhatItWrote) {
     const QString path = dir.write(QStringLiteral("f.pdf"), "x");
     EXPECT_EQ(FileTags::read(path), QStringList());
     ASSERT_TRUE(FileTags::write(path, {QStringLiteral("año"), QStringLiteral("rekening")}));
-    EXPECT_EQ(FileTags::read(path), (QStringList{QStringLiteral("año"), QStringLiteral("rekening")}));
+    EXPECT_EQ(FileTags::read(path),
+              (QStringList{QStringLiteral("año"), QStringLiteral("rekening")}));
     EXPECT_FALSE(FileTags::read(dir.filePath(QStringLiteral("missing"))).has_value());
 }
 
@@ -65,7 +66,8 @@ TEST(FinderTags, NeverFailsWhereNoTagsCanBeKept) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     EXPECT_FALSE(FileTags::write(fifo, {QStringLiteral("a")}));
     EXPECT_NO_THROW(FinderTags::apply({QStringLiteral("invoice")}, fifo));
-    EXPECT_NO_THROW(FinderTags::apply({QStringLiteral("invoice")}, dir.filePath(QStringLiteral("gone"))));
+    EXPECT_NO_THROW(
+        FinderTags::apply({QStringLiteral("invoice")}, dir.filePath(QStringLiteral("gone"))));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ const QString kKey = QStringLiteral("folderBookmarks");
 // Bookmarks whose resolving, staleness and refusals a test chooses.
 class FakeBookmarks : public FolderBookmarks {
 public:
-    QSet<QString> stale;      // folders whose bookmark resolves as stale
-    QSet<QString> refused;    // folders whose access is refused
-    QStringList resolved;     // every folder resolved, in order
+    QSet<QString> stale;    // folders whose bookmark resolves as stale
+    QSet<QString> refused;  // folders whose access is refused
+    QStringList resolved;   // every folder resolved, in order
     QStringList started;
     QStringList stopped;
 
@@ -70,14 +70,10 @@ TEST(FolderAccessIsInside, CoversTheFolderAndWhatLiesBelowIt) {
         bool inside;
     };
     const Case cases[] = {
-        {"/a/b", {"/a/b"}, true},
-        {"/a/b/c/d.pdf", {"/a/b"}, true},
-        {"/a/bc", {"/a/b"}, false},
-        {"/a/bc/x", {"/a/b", "/a/bc"}, true},
-        {"/a", {"/a/b"}, false},
-        {"/a/b/x", {"/a/b/"}, true},
-        {"/x", {"/"}, true},
-        {"/a/b", {}, false},
+        {"/a/b", {"/a/b"}, true},   {"/a/b/c/d.pdf", {"/a/b"}, true},
+        {"/a/bc", {"/a/b"}, false}, {"/a/bc/x", {"/a/b", "/a/bc"}, true},
+        {"/a", {"/a/b"}, false},    {"/a/b/x", {"/a/b/"}, true},
+        {"/x", {"/"}, true},        {"/a/b", {}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FolderAccess::isInside(QString::fromUtf8(c.path), c.folders), c.inside) << c.path;
@@ -176,7 +172,8 @@ TEST_F(FolderAccessTest, EnsureAccessAsksOnceAndRemembersACancel) {
     EXPECT_FALSE(FolderAccess::ensureAccess(folder));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].directory, folder);
-    EXPECT_EQ(requests[0].message, QStringLiteral("To rename files here, allow access to this folder."));
+    EXPECT_EQ(requests[0].message,
+              QStringLiteral("To rename files here, allow access to this folder."));
     EXPECT_EQ(requests[0].confirmLabel, QStringLiteral("Allow"));
     EXPECT_TRUE(FolderAccess::declinedFolders().contains(folder));
 

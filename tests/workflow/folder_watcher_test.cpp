@@ -51,15 +51,15 @@ protected:
 TEST_F(FolderWatcherTest, ABurstOfFilesGivesOneSortedDeliveryAfterTheQuietSpell) {
     watcher.start(dir.path(), false);
     ASSERT_TRUE(watcher.isWatching());
-    const QStringList names = {"file2.txt", "b.pdf",    "file10.txt", "Zeta.docx", "a.png",
-                               "A.jpg",     "c d.rtf",  "_x.md",      "é.csv",     "file1.txt"};
+    const QStringList names = {"file2.txt", "b.pdf",   "file10.txt", "Zeta.docx", "a.png",
+                               "A.jpg",     "c d.rtf", "_x.md",      "é.csv",     "file1.txt"};
     for (const QString& name : names) write(name);
     ASSERT_TRUE(waitForDelivery());
     EXPECT_FALSE(watcher.hasPendingScan());  // nothing else can follow
     ASSERT_EQ(deliveries.size(), 1);
     QStringList expected;
-    for (const char* name : {"A.jpg", "Zeta.docx", "_x.md", "a.png", "b.pdf", "c d.rtf", "file1.txt",
-                             "file10.txt", "file2.txt", "é.csv"})
+    for (const char* name : {"A.jpg", "Zeta.docx", "_x.md", "a.png", "b.pdf", "c d.rtf",
+                             "file1.txt", "file10.txt", "file2.txt", "é.csv"})
         expected.append(at(QString::fromUtf8(name)));
     EXPECT_EQ(deliveries[0], expected);
     // Never before the debounce interval has passed since the last change.
@@ -85,7 +85,8 @@ TEST_F(FolderWatcherTest, ExistingFilesAreReportedOnlyWhenAskedFor) {
     watcher.start(dir.path(), true);
     EXPECT_TRUE(watcher.hasPendingScan());
     ASSERT_TRUE(waitForDelivery());
-    EXPECT_EQ(deliveries[0], (QStringList{at(QStringLiteral("old.pdf")), at(QStringLiteral("older.txt"))}));
+    EXPECT_EQ(deliveries[0],
+              (QStringList{at(QStringLiteral("old.pdf")), at(QStringLiteral("older.txt"))}));
 
     deliveries.clear();
     watcher.start(dir.path(), false);
@@ -122,7 +123,8 @@ TEST_F(FolderWatcherTest, FilesThatCameWhilePausedAreReportedAfterResuming) {
     EXPECT_TRUE(watcher.hasPendingScan());
     changes.start();
     ASSERT_TRUE(waitForDelivery());
-    EXPECT_EQ(deliveries[0], (QStringList{at(QStringLiteral("one.pdf")), at(QStringLiteral("two.pdf"))}));
+    EXPECT_EQ(deliveries[0],
+              (QStringList{at(QStringLiteral("one.pdf")), at(QStringLiteral("two.pdf"))}));
     EXPECT_GE(sinceLastChange, 790);
 }
 

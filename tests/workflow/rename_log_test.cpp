@@ -12,9 +12,9 @@
 
 #include "fixtures/locked_folder.h"
 #include "platform/defaults.h"
+#include "test_support.h"
 #include "workflow/file_renamer.h"
 #include "workflow/folder_access.h"
-#include "test_support.h"
 
 namespace orvik {
 namespace {
@@ -26,7 +26,8 @@ using Entry = RenameLog::Entry;
 constexpr qint64 kReference = 978307200;
 
 QDateTime at(double secondsSince2001) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(secondsSince2001 * 1000) + kReference * 1000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(secondsSince2001 * 1000) + kReference * 1000,
+                                          Qt::UTC);
 }
 
 QByteArray contentOf(const QString& path) {
@@ -115,8 +116,8 @@ TEST_F(RenameLogTest, ReadsBothFormsAndIgnoresUnknownMembers) {
 
 TEST_F(RenameLogTest, UndecodableHistoryStartsEmptyAndIsKeptAside) {
     const QByteArray cases[] = {
-        R"([{"fromPath": "/a/x.pdf", "toPath": "/a/y.pdf"}])",                  // no date
-        R"([{"fromPath": "/a/x.pdf", "toPath": 3, "date": 1}])",               // wrong type
+        R"([{"fromPath": "/a/x.pdf", "toPath": "/a/y.pdf"}])",    // no date
+        R"([{"fromPath": "/a/x.pdf", "toPath": 3, "date": 1}])",  // wrong type
         R"([{"fromPath": "/a/x.pdf", "toPath": "/a/y", "date": "yesterday"}])",
         R"({"fromPath": "/a/x.pdf"})",
         "not json",
@@ -148,9 +149,8 @@ TEST_F(RenameLogTest, KeepsTheNewestThousandEntries) {
 TEST_F(RenameLogTest, RevertRestoresTheOldNameNumberedWhenTaken) {
     RenameLog log(store());
     QStringList calls;
-    log.setOnRevert([&](const QString& renamed, const QString& restored) {
-        calls << renamed << restored;
-    });
+    log.setOnRevert(
+        [&](const QString& renamed, const QString& restored) { calls << renamed << restored; });
     const QString renamed = renameAndRecord(log, dir.write(QStringLiteral("scan.pdf"), "first"),
                                             QStringLiteral("Invoice"));
     dir.write(QStringLiteral("scan.pdf"), "newcomer");
@@ -204,9 +204,12 @@ TEST_F(RenameLogTest, OldNamesComeBackCleaned) {
 
 TEST_F(RenameLogTest, RevertLastTakesTheNewestStandingEntryAndRetriesAFailure) {
     RenameLog log(store());
-    const QString a = renameAndRecord(log, dir.write(QStringLiteral("a.txt"), "a"), QStringLiteral("A"));
-    const QString b = renameAndRecord(log, dir.write(QStringLiteral("b.txt"), "b"), QStringLiteral("B"));
-    const QString c = renameAndRecord(log, dir.write(QStringLiteral("c.txt"), "c"), QStringLiteral("C"));
+    const QString a =
+        renameAndRecord(log, dir.write(QStringLiteral("a.txt"), "a"), QStringLiteral("A"));
+    const QString b =
+        renameAndRecord(log, dir.write(QStringLiteral("b.txt"), "b"), QStringLiteral("B"));
+    const QString c =
+        renameAndRecord(log, dir.write(QStringLiteral("c.txt"), "c"), QStringLiteral("C"));
     EXPECT_EQ(log.revert(log.entries()[2].id()), std::nullopt);
     EXPECT_EQ(log.revert(log.entries()[1].id()), std::nullopt);
     EXPECT_EQ(log.revertLast(), std::nullopt);
@@ -215,7 +218,8 @@ TEST_F(RenameLogTest, RevertLastTakesTheNewestStandingEntryAndRetriesAFailure) {
     EXPECT_EQ(log.revertLast(), std::nullopt);  // nothing left
 
     // A failing newest entry is tried again, not skipped for an older one.
-    const QString d = renameAndRecord(log, dir.write(QStringLiteral("d.txt"), "d"), QStringLiteral("D"));
+    const QString d =
+        renameAndRecord(log, dir.write(QStringLiteral("d.txt"), "d"), QStringLiteral("D"));
     log.record(dir.filePath(QStringLiteral("e.txt")), dir.filePath(QStringLiteral("E.txt")));
     const QString gone = QStringLiteral("The file could not be found at its renamed location.");
     EXPECT_EQ(log.revertLast(), gone);
@@ -230,8 +234,8 @@ TEST_F(RenameLogTest, RevertLastTakesTheNewestStandingEntryAndRetriesAFailure) {
 
 TEST_F(RenameLogTest, ARevertKeepsTheDeclinedFoldersOfTheLastRenameAction) {
     RenameLog log(store());
-    const QString renamed = renameAndRecord(log, dir.write(QStringLiteral("scan.pdf"), "x"),
-                                            QStringLiteral("Invoice"));
+    const QString renamed =
+        renameAndRecord(log, dir.write(QStringLiteral("scan.pdf"), "x"), QStringLiteral("Invoice"));
     test::LockedFolder lock(dir.path());
     if (!lock.locked()) GTEST_SKIP() << "cannot lock a folder here";
 
@@ -287,9 +291,10 @@ TEST_F(RenameLogTest, SettingsWritesAreAtomic) {
     RenameLog log(store());
     QList<Entry> large, small;
     for (int i = 0; i < 1000; ++i)
-        large.append(Entry{QStringLiteral("/very/long/folder/name/of/the/user/file %1.pdf").arg(i),
-                           QStringLiteral("/very/long/folder/name/of/the/user/Renamed %1.pdf").arg(i),
-                           at(700000000 + i), std::nullopt});
+        large.append(
+            Entry{QStringLiteral("/very/long/folder/name/of/the/user/file %1.pdf").arg(i),
+                  QStringLiteral("/very/long/folder/name/of/the/user/Renamed %1.pdf").arg(i),
+                  at(700000000 + i), std::nullopt});
     small.append(large.first());
     log.setEntries(large);
     log.save();
