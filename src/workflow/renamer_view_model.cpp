@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <array>
+#include <cstring>
 #include <mutex>
 
 #include "extraction/content_extractor.h"
@@ -22,6 +25,23 @@
 #include "workflow/rename_log.h"
 
 namespace orvik {
+
+namespace {
+
+// A random (version 4) UUID. QUuid::createUuid asks the kernel for every one, which
+// would make the intake of a large folder wait on a system call per file; the global
+// generator is seeded securely once.
+QUuid newItemID() {
+    std::array<quint32, 4> words;
+    QRandomGenerator::global()->fillRange(words.data(), words.size());
+    std::array<char, 16> bytes;
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+}  // namespace
 
 // The one way back from a child task to the view model. A task that finishes after the
 // view model is gone finds no target and drops its result; the lock keeps the target
@@ -151,7 +171,7 @@ std::optional<FileItem> RenamerViewModel::makeItem(const QString& url,
     if (urlCounts_.contains(url) || pendingURLs.contains(url)) return std::nullopt;
 
     FileItem item;
-    item.id = QUuid::createUuid();
+    item.id = newItemID();
     item.url = url;
     const QFileInfo info(url);
     item.byteSize = info.isFile() ? info.size() : 0;

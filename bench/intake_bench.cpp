@@ -1,0 +1,161 @@
+// Intake cost against the size of the tree (and against `find` walking the same tree),
+// and the wall time of a suggestion batch against the ideal of five files in flight.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+#include <memory>
+
+#include "platform/defaults.h"
+#include "suggestion/name_suggestion_service.h"
+#include "suggestion/template_store.h"
+#include "test_support.h"
+#include "workflow/rename_log.h"
+#include "workflow/renamer_view_model.h"
+
+namespace {
+
+using namespace orvik;
+
+QTemporaryDir* scratch() {
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+// A tree of `count` small files, 1000 per folder, made once per size.
+QString tree(int count) {
+    static std::map<int, QString> made;
+    if (auto it = made.find(count); it != made.end()) return it->second;
+    const QString root = scratch()->filePath(QStringLiteral("tree-%1").arg(count));
+    for (int i = 0; i < count; ++i) {
+        const QString folder = root + QStringLiteral("/d%1").arg(i / 1000);
+        if (i % 1000 == 0) QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("/file %1.txt").arg(i));
+        f.open(QIODevice::WriteOnly);
+    }
+    made[count] = root;
+    return root;
+}
+
+struct Stores {
+    Defaults defaults{scratch()->filePath(QStringLiteral("bench.conf"))};
+    RenameLog log{defaults};
+    TemplateStore templates{defaults};
+
+    Stores() {
+        // A full history, so that every intake test against it is a real lookup.
+        for (int i = 0; i < int(RenameLog::kMaxEntries); ++i) {
+            log.record(QStringLiteral("/old/%1.pdf").arg(i),
+                       QStringLiteral("/new/Renamed %1.pdf").arg(i));
+        }
+    }
+};
+
+Stores& stores() {
+    static Stores s;
+    return s;
+}
+
+class NoSuggester : public NameSuggestionService {
+public:
+    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
+                           const std::optional<NameTemplate>&, bool) override {
+        return {};
+    }
+};
+
+// Answers after 300 ms, as a model request might.
+class SlowSuggester : public NameSuggestionService {
+public:
+    NameSuggestion suggest(const FileContent&, const QString& originalName, FilenameLanguage,
+                           const std::optional<NameTemplate>&, bool) override {
+        QThread::msleep(300);
+        return {QStringLiteral("Named ") + originalName, {}};
+    }
+};
+
+void BM_AddTree(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString root = tree(count);
+    stores();
+    for (auto _ : state) {
+        RenamerViewModel vm(std::make_shared<NoSuggester>(), stores().templates, stores().log);
+        vm.add({root}, true);
+        if (vm.fileCount() != count) state.SkipWithError("not every file was added");
+        benchmark::DoNotOptimize(vm.fileCount());
+    }
+    state.SetComplexityN(count);
+    state.counters["files/s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_AddTree)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The same walk by find(1) as the yardstick: printing every path (range 1: also every
+// size, which needs a stat per item as the intake does).
+void BM_FindTree(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString root = tree(count);
+    QStringList arguments{root};
+    if (state.range(1)) arguments << QStringLiteral("-printf") << QStringLiteral("%s %p\n");
+    for (auto _ : state) {
+        QProcess find;
+        find.start(QStringLiteral("find"), arguments);
+        find.waitForFinished(-1);
+        benchmark::DoNotOptimize(find.readAllStandardOutput().size());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_FindTree)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 100 files through a suggester that takes 300 ms each: ideally 100 / 5 * 0.3 = 6 s.
+void BM_Batch100(benchmark::State& state) {
+    QTemporaryDir folder;
+    QStringList paths;
+    for (int i = 0; i < 100; ++i) {
+        const QString path = folder.filePath(QStringLiteral("letter %1.txt").arg(i));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("A letter about the invoice for the month of March, with enough words.");
+        paths << path;
+    }
+    for (auto _ : state) {
+        RenamerViewModel vm(std::make_shared<SlowSuggester>(), stores().templates, stores().log);
+        vm.add(paths, true);
+        vm.suggestAll();
+        QDeadlineTimer deadline(std::chrono::minutes(2));
+        while (vm.isSuggesting() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (vm.isSuggesting() || vm.processedCount() != 100)
+            state.SkipWithError("batch incomplete");
+        state.counters["overIdeal"] = *vm.lastSuggestSeconds() / 6.0;
+    }
+}
+BENCHMARK(BM_Batch100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    orvik::test::setTestHome(scratch()->path());
+    orvik::Defaults::resetStandard(scratch()->filePath(QStringLiteral("home/orvik.conf")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
