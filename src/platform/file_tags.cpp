@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 
 namespace orvik::FileTags {
@@ -22,7 +23,11 @@ std::optional<QStringList> read(const QString& path) {
         const ssize_t got = getxattr(name.constData(), kAttributeName, value.data(), size);
         if (got >= 0) {
             value.resize(got);
-            return QString::fromUtf8(value).split(u',', Qt::SkipEmptyParts);
+            // Text that is not UTF-8 cannot be rewritten faithfully: report it unreadable.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+            const QString text = decoder(value);
+            if (decoder.hasError()) return std::nullopt;
+            return text.split(u',', Qt::SkipEmptyParts);
         }
         if (errno != ERANGE) return std::nullopt;
     }

@@ -11,7 +11,7 @@ namespace orvik::FileTags {
 inline constexpr const char* kAttributeName = "user.xdg.tags";
 
 // The file's tags in their stored order; an empty list when the attribute is not set;
-// absent when the attribute cannot be read (no such file, no xattr support).
+// absent when the attribute cannot be read (no such file, no xattr support, not UTF-8).
 std::optional<QStringList> read(const QString& path);
 
 // Replaces the file's tags. False when the file system refused.

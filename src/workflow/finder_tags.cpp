@@ -6,7 +6,10 @@ namespace orvik::FinderTags {
 
 void apply(const QStringList& tags, const QString& path) {
     if (tags.isEmpty()) return;
-    const QStringList current = FileTags::read(path).value_or(QStringList());
+    // Tags that are there but cannot be read are left alone: writing would replace them.
+    const std::optional<QStringList> read = FileTags::read(path);
+    if (!read) return;
+    const QStringList& current = *read;
     QStringList additions;
     for (const QString& tag : tags)
         if (!tag.isEmpty() && !current.contains(tag) && !additions.contains(tag))

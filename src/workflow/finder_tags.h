@@ -7,8 +7,9 @@
 namespace orvik::FinderTags {
 
 // Adds the tags the file does not carry yet after its present ones, in the given order;
-// existing tags are never removed or reordered. Never fails: a file system that keeps no
-// tags leaves the file as it is.
+// existing tags are never removed or reordered, so nothing is written when the present
+// tags cannot be read. Never fails: a file system that keeps no tags leaves the file as it
+// is.
 void apply(const QStringList& tags, const QString& path);
 
 }  // namespace orvik::FinderTags

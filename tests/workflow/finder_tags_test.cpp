@@ -38,6 +38,8 @@ TEST(FinderTags, AddsMissingTagsAfterTheExistingOnes) {
         // Nothing to add: the attribute is left exactly as it was (not rewritten).
         {"tax,,invoice", {"invoice", "tax"}, "tax,,invoice"},
         {"tax", {}, "tax"},
+        // Tags that cannot be read as UTF-8 are never replaced by the additions alone.
+        {QByteArray("\xff\xfe,tax"), {"invoice"}, QByteArray("\xff\xfe,tax")},
         {std::nullopt, {}, ""},
     };
     for (const Case& c : cases) {
