@@ -42,7 +42,8 @@ struct Fixtures {
         QList<QStringList> paragraphs;
         for (qsizetype p = 0; p < prose.size(); p += 500) {
             QStringList runs;
-            for (qsizetype r = p; r < std::min(prose.size(), p + 500); r += 100) runs.append(prose.mid(r, 100));
+            for (qsizetype r = p; r < std::min(prose.size(), p + 500); r += 100)
+                runs.append(prose.mid(r, 100));
             paragraphs.append(runs);
         }
         docxBytes = test::docxPackage(test::wordDocumentXml(paragraphs));
@@ -163,10 +164,14 @@ BENCHMARK(BM_Rtf1MB_WholeConversion)->Unit(benchmark::kMicrosecond);
 
 const char* outcomeName(const Extraction& e) {
     switch (e.kind()) {
-        case Extraction::Kind::content: return e.fileContent().isText() ? "text" : "image";
-        case Extraction::Kind::unreadable: return "unreadable";
-        case Extraction::Kind::noTextFound: return "noTextFound";
-        case Extraction::Kind::notSupportedYet: return "notSupportedYet";
+        case Extraction::Kind::content:
+            return e.fileContent().isText() ? "text" : "image";
+        case Extraction::Kind::unreadable:
+            return "unreadable";
+        case Extraction::Kind::noTextFound:
+            return "noTextFound";
+        case Extraction::Kind::notSupportedYet:
+            return "notSupportedYet";
     }
     return "noTextFound";
 }
@@ -186,8 +191,10 @@ nlohmann::ordered_json describe(const QString& path) {
     line["width"] = nullptr;
     line["height"] = nullptr;
     line["bytes"] = nullptr;
-    if (e.kind() == Extraction::Kind::unreadable) line["message"] = e.unreadableMessage().toStdString();
-    if (e.isContent() && e.fileContent().isText()) line["text"] = e.fileContent().asText().text.toStdString();
+    if (e.kind() == Extraction::Kind::unreadable)
+        line["message"] = e.unreadableMessage().toStdString();
+    if (e.isContent() && e.fileContent().isText())
+        line["text"] = e.fileContent().asText().text.toStdString();
     if (e.isContent() && e.fileContent().isImage()) {
         const FileContent::Image& image = e.fileContent().asImage();
         if (image.metadata) line["metadata"] = image.metadata->toStdString();

@@ -74,7 +74,8 @@ Extraction extractDOCX(const QString& path) {
         const MappedFile file(path);
         if (file.isOpen()) {
             const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-            if (const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("word/document.xml"))) {
+            if (const ZipFile::Entry* entry =
+                    findEntry(entries, QStringLiteral("word/document.xml"))) {
                 if (const std::optional<QString> text = partText(*entry, file.bytes())) {
                     Extraction result = finishText(*text);
                     if (result.isContent()) return result;
@@ -91,7 +92,8 @@ Extraction extractXLSX(const QString& path) {
         const MappedFile file(path);
         if (file.isOpen()) {
             const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-            if (const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("xl/sharedStrings.xml"))) {
+            if (const ZipFile::Entry* entry =
+                    findEntry(entries, QStringLiteral("xl/sharedStrings.xml"))) {
                 shared = partText(*entry, file.bytes()).value_or(QString());
             }
         }

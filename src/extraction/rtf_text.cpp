@@ -30,17 +30,43 @@ using Converter = std::unique_ptr<UConverter, ConverterDeleter>;
 
 // Destinations whose content no reader shows.
 bool isSkippedDestination(std::string_view word) {
-    static constexpr std::string_view kWords[] = {
-        "annotation", "atnauthor", "atnid", "atrfend", "atrfstart", "author", "bkmkend",
-        "bkmkstart", "blipuid", "colorschememapping", "colortbl", "comment", "datafield",
-        "datastore", "doccomm", "docvar", "fldinst", "filetbl", "footer", "footerf", "footerl",
-        "footerr", "footnote", "generator", "header", "headerf", "headerl", "headerr", "info",
-        "keywords", "latentstyles", "listoverridetable", "listpicture", "listtable", "mmathPr",
-        "nonshppict", "objalias", "objclass", "objdata", "objitem", "objname", "objsect",
-        "objtime", "objtopic", "operator", "password", "passwordhash", "pgdsctbl", "pict", "pn",
-        "pntxta", "pntxtb", "printim", "revtbl", "rsidtbl", "rxe", "shprslt", "sn", "sp", "stylesheet",
-        "subject", "sv", "tc", "template", "themedata", "title", "txe", "upr", "userprops",
-        "wgrffmtfilter", "xe", "xmlnstbl", "NeXTGraphic"};
+    static constexpr std::string_view kWords[] = {"annotation",   "atnauthor",
+                                                  "atnid",        "atrfend",
+                                                  "atrfstart",    "author",
+                                                  "bkmkend",      "bkmkstart",
+                                                  "blipuid",      "colorschememapping",
+                                                  "colortbl",     "comment",
+                                                  "datafield",    "datastore",
+                                                  "doccomm",      "docvar",
+                                                  "fldinst",      "filetbl",
+                                                  "footer",       "footerf",
+                                                  "footerl",      "footerr",
+                                                  "footnote",     "generator",
+                                                  "header",       "headerf",
+                                                  "headerl",      "headerr",
+                                                  "info",         "keywords",
+                                                  "latentstyles", "listoverridetable",
+                                                  "listpicture",  "listtable",
+                                                  "mmathPr",      "nonshppict",
+                                                  "objalias",     "objclass",
+                                                  "objdata",      "objitem",
+                                                  "objname",      "objsect",
+                                                  "objtime",      "objtopic",
+                                                  "operator",     "password",
+                                                  "passwordhash", "pgdsctbl",
+                                                  "pict",         "pn",
+                                                  "pntxta",       "pntxtb",
+                                                  "printim",      "revtbl",
+                                                  "rsidtbl",      "rxe",
+                                                  "shprslt",      "sn",
+                                                  "sp",           "stylesheet",
+                                                  "subject",      "sv",
+                                                  "tc",           "template",
+                                                  "themedata",    "title",
+                                                  "txe",          "upr",
+                                                  "userprops",    "wgrffmtfilter",
+                                                  "xe",           "xmlnstbl",
+                                                  "NeXTGraphic"};
     for (std::string_view w : kWords) {
         if (w == word) return true;
     }
@@ -49,24 +75,42 @@ bool isSkippedDestination(std::string_view word) {
 
 int codePageOfCharset(int charset) {
     switch (charset) {
-        case 77: return 10000;
-        case 128: return 932;
-        case 129: return 949;
-        case 130: return 1361;
-        case 134: return 936;
-        case 136: return 950;
-        case 161: return 1253;
-        case 162: return 1254;
-        case 163: return 1258;
-        case 177: return 1255;
-        case 178: return 1256;
-        case 186: return 1257;
-        case 204: return 1251;
-        case 222: return 874;
-        case 238: return 1250;
-        case 254: return 437;
-        case 255: return 850;
-        default: return 0;  // the document's code page
+        case 77:
+            return 10000;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 130:
+            return 1361;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return 0;  // the document's code page
     }
 }
 
@@ -146,7 +190,8 @@ QString Reader::run() {
                 bool negative = false;
                 bool hasParameter = false;
                 long long value = 0;
-                if (pos_ < size_ && data_[pos_] == '-' && pos_ + 1 < size_ && isDigit(data_[pos_ + 1])) {
+                if (pos_ < size_ && data_[pos_] == '-' && pos_ + 1 < size_ &&
+                    isDigit(data_[pos_ + 1])) {
                     negative = true;
                     ++pos_;
                 }
@@ -157,7 +202,8 @@ QString Reader::run() {
                     ++pos_;
                     hasParameter = true;
                 }
-                if (pos_ < size_ && data_[pos_] == ' ') ++pos_;  // the delimiter belongs to the word
+                if (pos_ < size_ && data_[pos_] == ' ')
+                    ++pos_;  // the delimiter belongs to the word
                 if (value > 0x7fffffff) value = 0x7fffffff;
                 const int parameter = int(negative ? -value : value);
                 controlWord(word, hasParameter, parameter);
@@ -187,13 +233,24 @@ QString Reader::run() {
                 switch (next) {
                     case '\\':
                     case '{':
-                    case '}': append(QChar(next)); break;
-                    case '~': append(QChar(0x00A0)); break;
-                    case '_': append(QChar(0x2011)); break;
+                    case '}':
+                        append(QChar(next));
+                        break;
+                    case '~':
+                        append(QChar(0x00A0));
+                        break;
+                    case '_':
+                        append(QChar(0x2011));
+                        break;
                     case '\n':
-                    case '\r': append(QChar(u'\n')); break;  // same as \par
-                    case '\t': append(QChar(u'\t')); break;
-                    default: break;  // \- optional hyphen, \| and \: index marks
+                    case '\r':
+                        append(QChar(u'\n'));
+                        break;  // same as \par
+                    case '\t':
+                        append(QChar(u'\t'));
+                        break;
+                    default:
+                        break;  // \- optional hyphen, \| and \: index marks
                 }
             }
         } else if (c == '\r' || c == '\n') {
@@ -413,8 +470,8 @@ void Reader::append(QStringView s) {
 
 std::optional<QString> plainText(const QByteArray& rtf, qsizetype stopAfter) {
     qsizetype start = 0;
-    while (start < rtf.size() && (rtf[start] == ' ' || rtf[start] == '\t' || rtf[start] == '\r' ||
-                                  rtf[start] == '\n')) {
+    while (start < rtf.size() &&
+           (rtf[start] == ' ' || rtf[start] == '\t' || rtf[start] == '\r' || rtf[start] == '\n')) {
         ++start;
     }
     if (rtf.size() - start < 5 || std::memcmp(rtf.constData() + start, "{\\rtf", 5) != 0) {

@@ -122,8 +122,7 @@ private:
                         size = at - start;
                         break;
                     }
-                    next = memmem(static_cast<const char*>(next) + 1,
-                                  size_t(n - at - 1), "PK", 2);
+                    next = memmem(static_cast<const char*>(next) + 1, size_t(n - at - 1), "PK", 2);
                 }
             }
             return QByteArray(data, qsizetype(std::min(size, kPartCap)));
@@ -198,7 +197,8 @@ std::optional<QString> mainDocument(LenientArchive& archive) {
     QStringList candidates;
     if (std::optional<QByteArray> rels = archive.part(QStringLiteral("_rels/.rels"))) {
         for (const Relationship& r : relationships(*rels)) {
-            if (r.type.endsWith(u"/officeDocument")) candidates.append(resolve(QString(), r.target));
+            if (r.type.endsWith(u"/officeDocument"))
+                candidates.append(resolve(QString(), r.target));
         }
     }
     if (std::optional<QByteArray> types = archive.part(QStringLiteral("[Content_Types].xml"))) {
@@ -227,8 +227,8 @@ std::optional<QString> mainDocument(LenientArchive& archive) {
 // relationships name and, should they be lost, those named so in its folder.
 QStringList companionParts(LenientArchive& archive, const QString& main) {
     const QString folder = folderOf(main);
-    const QString relsName = folder + QStringLiteral("_rels/") + main.mid(folder.size()) +
-                             QStringLiteral(".rels");
+    const QString relsName =
+        folder + QStringLiteral("_rels/") + main.mid(folder.size()) + QStringLiteral(".rels");
     static const char* const kKinds[] = {"header", "footer", "footnotes", "endnotes"};
     QList<QStringList> byKind(4);
     if (std::optional<QByteArray> rels = archive.part(relsName)) {
@@ -254,7 +254,8 @@ QStringList companionParts(LenientArchive& archive, const QString& main) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;
         });
         for (const QString& name : names) {
-            if (!result.contains(name) && name != main && archive.contains(name)) result.append(name);
+            if (!result.contains(name) && name != main && archive.contains(name))
+                result.append(name);
         }
     }
     return result;

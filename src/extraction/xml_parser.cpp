@@ -58,8 +58,8 @@ bool parse(const QByteArray& data, const Handlers& handlers) {
     do {
         const qsizetype length = std::min(kChunk, size - offset);
         const bool last = offset + length >= size;
-        if (XML_Parse(parser, data.constData() + offset, int(length), last ? XML_TRUE : XML_FALSE) !=
-            XML_STATUS_OK) {
+        if (XML_Parse(parser, data.constData() + offset, int(length),
+                      last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
             ok = false;
             break;
         }

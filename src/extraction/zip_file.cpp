@@ -48,7 +48,7 @@ qint64 inflateInto(const char* source, qint64 sourceLength, char* destination,
         if (status == Z_STREAM_END) break;
         if (status != Z_OK) break;  // damaged data, or no progress possible
         if (stream.avail_out == 0 && outputLeft == 0) break;  // buffer full
-        if (stream.avail_in == 0 && inputLeft == 0) break;  // input used up
+        if (stream.avail_in == 0 && inputLeft == 0) break;    // input used up
     }
     const qint64 written = qint64(stream.total_out);
     inflateEnd(&stream);
@@ -113,7 +113,8 @@ QList<Entry> entries(const QByteArray& bytes) {
 std::optional<QByteArray> extract(const Entry& entry, const QByteArray& bytes, qint64 maxLength) {
     const qint64 n = bytes.size();
     const qint64 header = entry.localHeaderOffset;
-    if (header < 0 || header + kLocalHeaderSize > n || readUInt32(bytes, header) != kLocalSignature) {
+    if (header < 0 || header + kLocalHeaderSize > n ||
+        readUInt32(bytes, header) != kLocalSignature) {
         return std::nullopt;
     }
     if (entry.compressedSize < 0) return std::nullopt;

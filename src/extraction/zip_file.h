@@ -14,7 +14,7 @@ namespace orvik::ZipFile {
 
 // One central-directory record.
 struct Entry {
-    QString name;  // UTF-8 with repair: ill-formed bytes become U+FFFD
+    QString name;       // UTF-8 with repair: ill-formed bytes become U+FFFD
     qint64 method = 0;  // 0 stored, 8 deflate
     qint64 compressedSize = 0;
     qint64 uncompressedSize = 0;

@@ -1,9 +1,8 @@
 #include "extraction/extract_content.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>

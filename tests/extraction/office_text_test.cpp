@@ -44,8 +44,9 @@ protected:
 };
 
 TEST_F(OfficeTextTest, WordRunsAreJoinedWithSpaces) {
-    const QString path = write("a.docx", test::docxPackage(test::wordDocumentXml(
-                                             {{"Hel", "lo"}, {"from the quarterly report"}})));
+    const QString path = write(
+        "a.docx",
+        test::docxPackage(test::wordDocumentXml({{"Hel", "lo"}, {"from the quarterly report"}})));
     EXPECT_EQ(textOf(extractDOCX(path)), "Hel lo from the quarterly report");
 }
 
@@ -67,9 +68,9 @@ TEST_F(OfficeTextTest, LongWordDocumentIsCutTo8000) {
 }
 
 TEST_F(OfficeTextTest, WordFallbackFindsTheDocumentUnderAnotherName) {
-    const QByteArray docx = test::docxPackage(
-        test::wordDocumentXml({{"Hel", "lo"}, {"moved main document part"}}),
-        {}, QStringLiteral("word/document2.xml"));
+    const QByteArray docx =
+        test::docxPackage(test::wordDocumentXml({{"Hel", "lo"}, {"moved main document part"}}), {},
+                          QStringLiteral("word/document2.xml"));
     // The XML route finds no word/document.xml; the fallback follows the relationships
     // and, like a word processor, joins the split runs.
     EXPECT_EQ(textOf(extractDOCX(write("moved.docx", docx))), "Hello moved main document part");
@@ -84,8 +85,8 @@ TEST_F(OfficeTextTest, WordFallbackAddsHeadersAndFooters) {
 }
 
 TEST_F(OfficeTextTest, WordFallbackReadsDamagedArchives) {
-    const QByteArray body = test::wordDocumentXml(
-        {{"Invoice number 2024-117"}, {"Payment is due within thirty days"}});
+    const QByteArray body =
+        test::wordDocumentXml({{"Invoice number 2024-117"}, {"Payment is due within thirty days"}});
     const QByteArray docx = test::docxPackage(body);
 
     QByteArray noDirectory = docx;  // the end record is gone: only local headers remain
@@ -135,13 +136,42 @@ TEST_F(OfficeTextTest, WordFallbackShowsWhatAWordProcessorShows) {
               QString("Name\tAmount\nTea\nCoffeeBox\ncell1\n\tcell2\n\t"));
 }
 
+// Every cut and many corruptions of a document: the readers never crash or read
+// outside the bytes (run under AddressSanitizer).
+TEST_F(OfficeTextTest, SurvivesTruncationAndCorruption) {
+    const QByteArray docx = test::docxWithHeaderAndFooter(
+        {{"Invoice", " 2024-117"}, {"Payment is due within thirty days"}}, "ACME", "Page 1");
+    for (qsizetype length = 0; length <= docx.size(); ++length) {
+        const QByteArray exact(docx.constData(), length);
+        WordFallbackReader::plainText(exact);
+    }
+    const QByteArray noise = test::noiseBytes(docx.size() * 2, 5);
+    for (qsizetype i = 0; i < docx.size(); i += 3) {
+        QByteArray damaged = docx;
+        damaged[i] = noise[i];
+        damaged[(i * 13) % docx.size()] = noise[i + 1];
+        WordFallbackReader::plainText(QByteArray(damaged.constData(), damaged.size()));
+        if (i % 60 == 0) extractDOCX(write("damaged.docx", damaged));
+    }
+    const QByteArray xlsx =
+        test::xlsxPackage(QStringList{"a"}, {test::inlineStringSheetXml({"b"})});
+    const QByteArray pptx = test::pptxPackage({test::slideXml({"one"}), test::slideXml({"two"})});
+    for (qsizetype length = 0; length <= pptx.size(); length += 97) {
+        extractXLSX(write("cut.xlsx", xlsx.left(length)));
+        extractPPTX(write("cut.pptx", pptx.left(length)));
+    }
+    SUCCEED();
+}
+
 TEST_F(OfficeTextTest, DocxWithoutWordContentHasNoText) {
-    const QByteArray plainZip = test::ZipBuilder()
-                                    .addDeflated("readme.txt", "This archive holds no Word document.")
-                                    .addStored("notes.xml", "<t>Some text that is long enough</t>")
-                                    .build();
+    const QByteArray plainZip =
+        test::ZipBuilder()
+            .addDeflated("readme.txt", "This archive holds no Word document.")
+            .addStored("notes.xml", "<t>Some text that is long enough</t>")
+            .build();
     EXPECT_EQ(extractDOCX(write("plain.docx", plainZip)), Extraction::noTextFound());
-    EXPECT_EQ(extractDOCX(write("junk.docx", test::noiseBytes(5000, 9))), Extraction::noTextFound());
+    EXPECT_EQ(extractDOCX(write("junk.docx", test::noiseBytes(5000, 9))),
+              Extraction::noTextFound());
     EXPECT_EQ(extractDOCX(write("empty.docx", QByteArray())), Extraction::noTextFound());
     EXPECT_EQ(extractDOCX(dir_.filePath("missing.docx")), Extraction::noTextFound());
 }
@@ -164,8 +194,8 @@ TEST_F(OfficeTextTest, SpreadsheetCases) {
         {"no shared strings: inline strings of sheet1 then sheet2",
          test::xlsxPackage(std::nullopt, {inline1, inline2}),
          "Quarter one revenue Quarter two costs"},
-        {"short shared text starts the text",
-         test::xlsxPackage(QStringList{"Totals"}, {inline1}), "Totals Quarter one revenue"},
+        {"short shared text starts the text", test::xlsxPackage(QStringList{"Totals"}, {inline1}),
+         "Totals Quarter one revenue"},
         {"numbers only", test::xlsxPackage(std::nullopt, {test::numberSheetXml({1, 2.5, 300})}),
          "<no text>"},
     };
@@ -178,8 +208,10 @@ TEST_F(OfficeTextTest, SpreadsheetCases) {
 TEST_F(OfficeTextTest, SheetsAreReadInPlainStringOrderUpToTheCap) {
     QList<QByteArray> sheets;
     for (int i = 1; i <= 12; ++i)
-        sheets.append(test::inlineStringSheetXml({QString("S%1").arg(i), test::proseText(1500, i)}));
-    const QString text = textOf(extractXLSX(write("twelve.xlsx", test::xlsxPackage(std::nullopt, sheets))));
+        sheets.append(
+            test::inlineStringSheetXml({QString("S%1").arg(i), test::proseText(1500, i)}));
+    const QString text =
+        textOf(extractXLSX(write("twelve.xlsx", test::xlsxPackage(std::nullopt, sheets))));
     ASSERT_EQ(text.size(), 8000);
     const QList<int> order{1, 10, 11, 12, 2, 3};  // six sheets pass 8000 characters
     qsizetype from = 0;
@@ -193,7 +225,8 @@ TEST_F(OfficeTextTest, SheetsAreReadInPlainStringOrderUpToTheCap) {
 
 TEST_F(OfficeTextTest, SlidesAreReadByNumber) {
     QList<QByteArray> slides;
-    for (int i = 1; i <= 12; ++i) slides.append(test::slideXml({QString("Slide%1").arg(i), "agenda"}));
+    for (int i = 1; i <= 12; ++i)
+        slides.append(test::slideXml({QString("Slide%1").arg(i), "agenda"}));
     // Written to the archive out of order.
     const QByteArray pptx = test::pptxPackage(slides, {11, 0, 9, 1, 2, 3, 10, 4, 5, 6, 7, 8});
     QStringList expected;
@@ -211,13 +244,14 @@ TEST_F(OfficeTextTest, PresentationCases) {
     EXPECT_EQ(extractPPTX(write("tiny.pptx", tiny)), Extraction::noTextFound());
 
     // Names without a number count as 0 and keep their directory order.
-    const QByteArray odd = test::ZipBuilder()
-                               .addDeflated("ppt/slides/slide2.xml", test::slideXml({"second slide"}))
-                               .addDeflated("ppt/slides/slideX.xml", test::slideXml({"unnumbered one"}))
-                               .addDeflated("ppt/slides/slide.xml", test::slideXml({"unnumbered two"}))
-                               .addDeflated("ppt/slides/_rels/slide2.xml.rels", "<t>never</t>")
-                               .addDeflated("ppt/slides/slide1.xml", test::slideXml({"first slide"}))
-                               .build();
+    const QByteArray odd =
+        test::ZipBuilder()
+            .addDeflated("ppt/slides/slide2.xml", test::slideXml({"second slide"}))
+            .addDeflated("ppt/slides/slideX.xml", test::slideXml({"unnumbered one"}))
+            .addDeflated("ppt/slides/slide.xml", test::slideXml({"unnumbered two"}))
+            .addDeflated("ppt/slides/_rels/slide2.xml.rels", "<t>never</t>")
+            .addDeflated("ppt/slides/slide1.xml", test::slideXml({"first slide"}))
+            .build();
     EXPECT_EQ(textOf(extractPPTX(write("odd.pptx", odd))),
               "unnumbered one unnumbered two first slide second slide");
 }

@@ -7,7 +7,9 @@
 namespace orvik {
 namespace {
 
-QString read(const QByteArray& rtf) { return RtfText::plainText(rtf).value_or(QStringLiteral("<none>")); }
+QString read(const QByteArray& rtf) {
+    return RtfText::plainText(rtf).value_or(QStringLiteral("<none>"));
+}
 
 TEST(RtfTextTest, ConvertsControlWordsGroupsAndEscapes) {
     struct Case {
@@ -24,8 +26,8 @@ TEST(RtfTextTest, ConvertsControlWordsGroupsAndEscapes) {
         {"escaped newline is a paragraph", "{\\rtf1 a\\\nb}", "a\nb"},
         {"hex escape in the document code page", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}",
          QString::fromUtf8("café €")},
-        {"hex escape in Cyrillic code page", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
-         QString::fromUtf8("Привет")},
+        {"hex escape in Cyrillic code page",
+         "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", QString::fromUtf8("Привет")},
         {"font charset decides the code page",
          "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Greek;}}"
          "\\f1 \\'e1\\'e2\\f0  \\'e9}",
@@ -47,10 +49,10 @@ TEST(RtfTextTest, ConvertsControlWordsGroupsAndEscapes) {
          "{\\pict\\pngblip 89504e47}{\\header Head}{\\footer Foot}Body}",
          "Body"},
         {"binary data is skipped", QByteArray("{\\rtf1 a{\\pict\\bin5 }{}\\}b}c}"), "ac"},
-        {"field shows its result", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}}",
-         "link"},
-        {"unicode pair shows the unicode half",
-         "{\\rtf1 {\\upr{plain}{\\*\\ud{\\u945?}}}}", QString::fromUtf8("α")},
+        {"field shows its result",
+         "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt link}}}", "link"},
+        {"unicode pair shows the unicode half", "{\\rtf1 {\\upr{plain}{\\*\\ud{\\u945?}}}}",
+         QString::fromUtf8("α")},
         {"text box of a shape, not its fallback",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}{\\shptxt boxed}}"
          "{\\shprslt boxed}}}",

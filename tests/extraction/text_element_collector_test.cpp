@@ -18,9 +18,9 @@ TEST(TextElementCollectorTest, RecognisesTextRunElementsByQualifiedName) {
         const char* name;
         bool isTextRun;
     };
-    const Case cases[] = {{"t", true},      {"w:t", true},   {"a:t", true},  {"x14:t", true},
-                          {"tab", false},   {"w:tab", false}, {":t", false}, {"st", false},
-                          {"w:tt", false},  {"T", false},    {"w:T", false}, {"", false}};
+    const Case cases[] = {{"t", true},     {"w:t", true},    {"a:t", true},  {"x14:t", true},
+                          {"tab", false},  {"w:tab", false}, {":t", false},  {"st", false},
+                          {"w:tt", false}, {"T", false},     {"w:T", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextElementCollector::isTextRunElement(c.name), c.isTextRun);
@@ -30,7 +30,8 @@ TEST(TextElementCollectorTest, RecognisesTextRunElementsByQualifiedName) {
 TEST(TextElementCollectorTest, CollectsOneEntryPerRunInDocumentOrder) {
     const QByteArray xml =
         "<w:document xmlns:w=\"urn:w\"><w:body><w:p><w:r><w:t>Hel</w:t></w:r><w:r><w:t>lo</w:t>"
-        "</w:r></w:p><w:p><w:r><w:tab/><w:t xml:space=\"preserve\"> caf&#233; &amp; more</w:t></w:r>"
+        "</w:r></w:p><w:p><w:r><w:tab/><w:t xml:space=\"preserve\"> caf&#233; &amp; "
+        "more</w:t></w:r>"
         "<w:r><w:t/></w:r><w:r><w:delText>gone</w:delText></w:r></w:p></w:body></w:document>";
     EXPECT_EQ(collect(xml), (QStringList{"Hel", "lo", QString::fromUtf8(" café & more"), ""}));
 }
@@ -57,7 +58,8 @@ TEST(TextElementCollectorTest, CountsUserPerceivedCharacters) {
     TextElementCollector collector;
     collector.didStartElement("t");
     // e + combining acute is one character; a flag of two regional indicators is one.
-    EXPECT_TRUE(collector.foundCharacters(QString::fromUtf8("e\xcc\x81\xf0\x9f\x87\xb3\xf0\x9f\x87\xb1")));
+    EXPECT_TRUE(
+        collector.foundCharacters(QString::fromUtf8("e\xcc\x81\xf0\x9f\x87\xb3\xf0\x9f\x87\xb1")));
     EXPECT_EQ(collector.collectedCount(), 2);
     collector.didEndElement("t");
     EXPECT_FALSE(collector.isInTextElement());
@@ -68,9 +70,9 @@ TEST(TextElementCollectorTest, CountsUserPerceivedCharacters) {
 TEST(TextElementCollectorTest, NeverLoadsExternalEntities) {
     const test::TempDir dir;
     const QString secret = dir.write("secret.txt", "TOP SECRET CONTENT");
-    const QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE doc [<!ENTITY ext SYSTEM \"file://" +
-                           secret.toUtf8() + "\"><!ENTITY inner \"inside\">]><doc><t>before &ext; " +
-                           "&inner;</t><t>after</t></doc>";
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?><!DOCTYPE doc [<!ENTITY ext SYSTEM \"file://" + secret.toUtf8() +
+        "\"><!ENTITY inner \"inside\">]><doc><t>before &ext; " + "&inner;</t><t>after</t></doc>";
     const QStringList texts = collect(xml);
     EXPECT_FALSE(texts.join(' ').contains("SECRET"));
     EXPECT_TRUE(texts.join(' ').contains("inside"));

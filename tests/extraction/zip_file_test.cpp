@@ -82,13 +82,16 @@ TEST(ZipFileTest, MalformedDirectoriesGiveFewerEntries) {
     const QByteArray garbage("garbage bytes that are no record at all, long enough to read");
     QList<Case> cases;
     cases.append({"count says 3, garbage after 2",
-                  ZipBuilder().addStored("a", "1").addStored("b", "2").setRecordCountField(3)
+                  ZipBuilder()
+                      .addStored("a", "1")
+                      .addStored("b", "2")
+                      .setRecordCountField(3)
                       .setDirectoryTrailer(garbage),
                   2});
     cases.append({"count says 3, end record right after 2",
                   ZipBuilder().addStored("a", "1").addStored("b", "2").setRecordCountField(3), 2});
-    cases.append({"count 1 of 2 present", ZipBuilder().addStored("a", "1").addStored("b", "2")
-                                              .setRecordCountField(1), 1});
+    cases.append({"count 1 of 2 present",
+                  ZipBuilder().addStored("a", "1").addStored("b", "2").setRecordCountField(1), 1});
     cases.append({"count zero", ZipBuilder().addStored("a", "1").setRecordCountField(0), 0});
     cases.append({"directory offset beyond the data",
                   ZipBuilder().addStored("a", "1").setDirectoryOffsetField(0x7fffffff), 0});
@@ -133,7 +136,8 @@ TEST(ZipFileTest, ExtractHonoursTheCap) {
     // 5 MiB of text deflated, read with the 4 MiB cap of the document readers.
     QByteArray big;
     big.reserve(5 * 1024 * 1024);
-    while (big.size() < 5 * 1024 * 1024) big += "<w:t>Line " + QByteArray::number(big.size()) + "</w:t>";
+    while (big.size() < 5 * 1024 * 1024)
+        big += "<w:t>Line " + QByteArray::number(big.size()) + "</w:t>";
     big.truncate(5 * 1024 * 1024);
     const QByteArray zip = ZipBuilder().addDeflated("big.xml", big).build();
     const QList<ZipFile::Entry> d = ZipFile::entries(zip);
@@ -220,12 +224,13 @@ TEST(ZipFileTest, ExtractFailureCases) {
 // Every truncation and many corruptions of a real-shaped archive: no crash and no read
 // outside the bytes (run under AddressSanitizer), and never more than the cap.
 TEST(ZipFileTest, SurvivesTruncationAndCorruption) {
-    const QByteArray zip = ZipBuilder()
-                               .addStored("a.txt", "stored text")
-                               .addDeflated("word/document.xml", QByteArray("<w:t>x</w:t>").repeated(300))
-                               .addDeflated("c", test::noiseBytes(500, 3))
-                               .setComment("comment")
-                               .build();
+    const QByteArray zip =
+        ZipBuilder()
+            .addStored("a.txt", "stored text")
+            .addDeflated("word/document.xml", QByteArray("<w:t>x</w:t>").repeated(300))
+            .addDeflated("c", test::noiseBytes(500, 3))
+            .setComment("comment")
+            .build();
     auto exercise = [](const QByteArray& bytes) {
         // A copy sized exactly, so ASan sees any read past it.
         const QByteArray exact(bytes.constData(), bytes.size());
@@ -244,7 +249,8 @@ TEST(ZipFileTest, SurvivesTruncationAndCorruption) {
         damaged[(i * 7) % zip.size()] = noise[i * 2];
         exercise(damaged);
     }
-    for (quint32 seed = 1; seed < 200; ++seed) exercise(test::noiseBytes(seed * 3, seed) + zip.right(22));
+    for (quint32 seed = 1; seed < 200; ++seed)
+        exercise(test::noiseBytes(seed * 3, seed) + zip.right(22));
 }
 
 }  // namespace
