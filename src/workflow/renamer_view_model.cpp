@@ -136,12 +136,13 @@ void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
         if (!info.exists()) continue;
         if (info.isDir()) {
             // Hidden items are neither listed nor entered; symbolic links to folders are
-            // not followed. Sockets, pipes and devices are left out: reading one could
-            // block a worker for good.
+            // not followed; pipes, sockets and devices are left out.
             QDirIterator it(url, QDir::AllEntries | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) consider(it.next());
-        } else {
+        } else if (info.isFile()) {
+            // Not a pipe, socket or device, whatever its name: reading one could block a
+            // worker for good.
             consider(url);
         }
     }

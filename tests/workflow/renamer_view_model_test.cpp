@@ -1,6 +1,7 @@
 #include "workflow/renamer_view_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,8 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     dir_.write(QStringLiteral("drop/.hidden.txt"), kText);
     dir_.write(QStringLiteral("drop/.secret/d.txt"), kText);
     QDir().mkpath(root + QStringLiteral("/album.jpg"));  // a folder named like a picture
+    // A pipe named like a text file would block the worker that reads it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.txt")).constData(), 0600), 0);
 
     vm.add({root}, true);
 
@@ -122,6 +125,10 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     ASSERT_TRUE(folderRow);
     EXPECT_EQ(vm.files()[*folderRow].byteSize, 0);
     EXPECT_EQ(vm.totalByteSize(), 2 * kText.size() + 8);
+
+    vm.add({root + QStringLiteral("/pipe.txt")}, true);
+    EXPECT_EQ(vm.fileCount(), 4);
+    EXPECT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
 }
 
 TEST_F(RenamerViewModelTest, AlreadyListedFilesAddNothing) {
