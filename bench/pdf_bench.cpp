@@ -65,6 +65,10 @@ void BM_Pdftotext(benchmark::State& state) {
         process.start(QStringLiteral("pdftotext"),
                       {QStringLiteral("-q"), path, QStringLiteral("-")});
         process.waitForFinished(-1);
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("pdftotext (poppler-utils) did not run");
+            break;
+        }
         benchmark::DoNotOptimize(process.readAllStandardOutput());
     }
 }
