@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 
 #include "fixtures/locked_folder.h"
@@ -322,6 +327,61 @@ TEST_F(RenameLogTest, SettingsWritesAreAtomic) {
     reader.join();
     EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0);
+}
+
+QList<Entry> historyOf(int count) {
+    QList<Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(Entry{QStringLiteral("/home/user/Scans/scan %1.pdf").arg(i),
+                             QStringLiteral("/home/user/Scans/Invoice %1.pdf").arg(i),
+                             at(700000000 + i), std::nullopt});
+    return entries;
+}
+
+// Run only as the child of the test below: saves two histories in turn until killed.
+TEST(RenameLogCrashChild, DISABLED_SavesUntilKilled) {
+    const QString file = qEnvironmentVariable("ORVIK_CRASH_CHILD_FILE");
+    ASSERT_FALSE(file.isEmpty());
+    Defaults defaults(file);
+    RenameLog log(defaults);
+    const QList<Entry> histories[] = {historyOf(1000), historyOf(3)};
+    for (int i = 0;; ++i) {
+        log.setEntries(histories[i % 2]);
+        log.save();
+        if (i == 0) {
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+// A process killed at a random moment while it saves the history leaves the old or the
+// new history behind, never a torn or unreadable file.
+TEST_F(RenameLogTest, AKillWhileSavingLeavesAWholeHistory) {
+    const QString file = dir.filePath(QStringLiteral("crash/orvik.conf"));
+    const QList<Entry> large = historyOf(1000), small = historyOf(3);
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 8; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVIK_CRASH_CHILD_FILE"), file);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=RenameLogCrashChild.*")});
+        ASSERT_TRUE(child.waitForStarted());
+        while (!child.readAllStandardOutput().contains("saving"))
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << "the child never saved";
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        child.kill();  // SIGKILL: no chance to finish the write
+        ASSERT_TRUE(child.waitForFinished());
+
+        Defaults reopened(file);
+        EXPECT_FALSE(reopened.hadUnreadableFile());
+        const QList<Entry> found = RenameLog(reopened).entries();
+        EXPECT_TRUE(found == large || found == small) << "round " << round << ": " << found.size();
+    }
 }
 
 }  // namespace
