@@ -44,9 +44,9 @@ void ChromeIconButton::paintEvent(QPaintEvent*) {
     const QRectF square(0, 0, 28, 28);
     if (hovered_) painter.fillPath(roundedRect(square, 6), Palette::surfaceHover);
     const qreal edge = SymbolImage::edgeFor(13);
-    SymbolImage::paint(painter,
-                       QRectF(square.center().x() - edge / 2, square.center().y() - edge / 2, edge, edge),
-                       systemName_, Palette::textSecondary);
+    SymbolImage::paint(
+        painter, QRectF(square.center().x() - edge / 2, square.center().y() - edge / 2, edge, edge),
+        systemName_, Palette::textSecondary);
 }
 
 }  // namespace orvik

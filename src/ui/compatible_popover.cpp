@@ -18,18 +18,22 @@ namespace {
 
 Qt::Edge opposite(Qt::Edge edge) {
     switch (edge) {
-    case Qt::TopEdge: return Qt::BottomEdge;
-    case Qt::BottomEdge: return Qt::TopEdge;
-    case Qt::LeftEdge: return Qt::RightEdge;
-    case Qt::RightEdge: return Qt::LeftEdge;
+        case Qt::TopEdge:
+            return Qt::BottomEdge;
+        case Qt::BottomEdge:
+            return Qt::TopEdge;
+        case Qt::LeftEdge:
+            return Qt::RightEdge;
+        case Qt::RightEdge:
+            return Qt::LeftEdge;
     }
     return edge;
 }
 
 }  // namespace
 
-CompatiblePopover::CompatiblePopover(QWidget* source, Anchor anchor, std::optional<Qt::Edge> arrowEdge,
-                                     ContentBuilder content)
+CompatiblePopover::CompatiblePopover(QWidget* source, Anchor anchor,
+                                     std::optional<Qt::Edge> arrowEdge, ContentBuilder content)
     : QObject(source),
       source_(source),
       anchor_(std::move(anchor)),
@@ -97,18 +101,22 @@ PopoverWindow::PopoverWindow(QWidget* content, Qt::Edge edge, QWidget* source)
 void PopoverWindow::setArrowSide(Qt::Edge side) {
     arrowSide_ = side;
     const int arrow = int(kArrowLength);
-    layout()->setContentsMargins(side == Qt::LeftEdge ? arrow + 1 : 1, side == Qt::TopEdge ? arrow + 1 : 1,
-                                 side == Qt::RightEdge ? arrow + 1 : 1,
-                                 side == Qt::BottomEdge ? arrow + 1 : 1);
+    layout()->setContentsMargins(
+        side == Qt::LeftEdge ? arrow + 1 : 1, side == Qt::TopEdge ? arrow + 1 : 1,
+        side == Qt::RightEdge ? arrow + 1 : 1, side == Qt::BottomEdge ? arrow + 1 : 1);
 }
 
 QRectF PopoverWindow::bubbleRect() const {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     switch (arrowSide_) {
-    case Qt::TopEdge: return r.adjusted(0, kArrowLength, 0, 0);
-    case Qt::BottomEdge: return r.adjusted(0, 0, 0, -kArrowLength);
-    case Qt::LeftEdge: return r.adjusted(kArrowLength, 0, 0, 0);
-    case Qt::RightEdge: return r.adjusted(0, 0, -kArrowLength, 0);
+        case Qt::TopEdge:
+            return r.adjusted(0, kArrowLength, 0, 0);
+        case Qt::BottomEdge:
+            return r.adjusted(0, 0, 0, -kArrowLength);
+        case Qt::LeftEdge:
+            return r.adjusted(kArrowLength, 0, 0, 0);
+        case Qt::RightEdge:
+            return r.adjusted(0, 0, -kArrowLength, 0);
     }
     return r;
 }
@@ -127,10 +135,14 @@ void PopoverWindow::present(const QRect& anchor) {
     Qt::Edge edge = edge_;
     auto fits = [&](Qt::Edge e) {
         switch (e) {
-        case Qt::BottomEdge: return anchor.bottom() + kGap + size.height() <= area.bottom();
-        case Qt::TopEdge: return anchor.top() - kGap - size.height() >= area.top();
-        case Qt::RightEdge: return anchor.right() + kGap + size.width() <= area.right();
-        case Qt::LeftEdge: return anchor.left() - kGap - size.width() >= area.left();
+            case Qt::BottomEdge:
+                return anchor.bottom() + kGap + size.height() <= area.bottom();
+            case Qt::TopEdge:
+                return anchor.top() - kGap - size.height() >= area.top();
+            case Qt::RightEdge:
+                return anchor.right() + kGap + size.width() <= area.right();
+            case Qt::LeftEdge:
+                return anchor.left() - kGap - size.width() >= area.left();
         }
         return true;
     };
@@ -145,14 +157,16 @@ void PopoverWindow::present(const QRect& anchor) {
     if (vertical) {
         int x = anchor.center().x() - size.width() / 2;
         x = std::clamp(x, area.left(), std::max(area.left(), area.right() - size.width()));
-        const int y = edge == Qt::BottomEdge ? anchor.bottom() + kGap : anchor.top() - kGap - size.height();
+        const int y =
+            edge == Qt::BottomEdge ? anchor.bottom() + kGap : anchor.top() - kGap - size.height();
         origin = {x, y};
         arrowOffset_ = std::clamp<qreal>(anchor.center().x() - x, kCornerRadius + kArrowWidth / 2,
                                          size.width() - kCornerRadius - kArrowWidth / 2);
     } else {
         int y = anchor.center().y() - size.height() / 2;
         y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() - size.height()));
-        const int x = edge == Qt::RightEdge ? anchor.right() + kGap : anchor.left() - kGap - size.width();
+        const int x =
+            edge == Qt::RightEdge ? anchor.right() + kGap : anchor.left() - kGap - size.width();
         origin = {x, y};
         arrowOffset_ = std::clamp<qreal>(anchor.center().y() - y, kCornerRadius + kArrowWidth / 2,
                                          size.height() - kCornerRadius - kArrowWidth / 2);
@@ -170,26 +184,26 @@ void PopoverWindow::paintEvent(QPaintEvent*) {
     QPainterPath arrow;
     const qreal half = kArrowWidth / 2;
     switch (arrowSide_) {
-    case Qt::TopEdge:
-        arrow.moveTo(arrowOffset_ - half, bubble.top() + 1);
-        arrow.lineTo(arrowOffset_, bubble.top() - kArrowLength);
-        arrow.lineTo(arrowOffset_ + half, bubble.top() + 1);
-        break;
-    case Qt::BottomEdge:
-        arrow.moveTo(arrowOffset_ - half, bubble.bottom() - 1);
-        arrow.lineTo(arrowOffset_, bubble.bottom() + kArrowLength);
-        arrow.lineTo(arrowOffset_ + half, bubble.bottom() - 1);
-        break;
-    case Qt::LeftEdge:
-        arrow.moveTo(bubble.left() + 1, arrowOffset_ - half);
-        arrow.lineTo(bubble.left() - kArrowLength, arrowOffset_);
-        arrow.lineTo(bubble.left() + 1, arrowOffset_ + half);
-        break;
-    case Qt::RightEdge:
-        arrow.moveTo(bubble.right() - 1, arrowOffset_ - half);
-        arrow.lineTo(bubble.right() + kArrowLength, arrowOffset_);
-        arrow.lineTo(bubble.right() - 1, arrowOffset_ + half);
-        break;
+        case Qt::TopEdge:
+            arrow.moveTo(arrowOffset_ - half, bubble.top() + 1);
+            arrow.lineTo(arrowOffset_, bubble.top() - kArrowLength);
+            arrow.lineTo(arrowOffset_ + half, bubble.top() + 1);
+            break;
+        case Qt::BottomEdge:
+            arrow.moveTo(arrowOffset_ - half, bubble.bottom() - 1);
+            arrow.lineTo(arrowOffset_, bubble.bottom() + kArrowLength);
+            arrow.lineTo(arrowOffset_ + half, bubble.bottom() - 1);
+            break;
+        case Qt::LeftEdge:
+            arrow.moveTo(bubble.left() + 1, arrowOffset_ - half);
+            arrow.lineTo(bubble.left() - kArrowLength, arrowOffset_);
+            arrow.lineTo(bubble.left() + 1, arrowOffset_ + half);
+            break;
+        case Qt::RightEdge:
+            arrow.moveTo(bubble.right() - 1, arrowOffset_ - half);
+            arrow.lineTo(bubble.right() + kArrowLength, arrowOffset_);
+            arrow.lineTo(bubble.right() - 1, arrowOffset_ + half);
+            break;
     }
     arrow.closeSubpath();
     path = path.united(arrow).simplified();

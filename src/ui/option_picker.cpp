@@ -18,10 +18,13 @@ ButtonStyle styleFor(bool bordered) {
 }  // namespace
 
 OptionPickerBase::OptionPickerBase(std::optional<QString> caption, bool bordered, QWidget* parent)
-    : StyledButton(styleFor(bordered), {}, parent), caption_(std::move(caption)), bordered_(bordered) {
+    : StyledButton(styleFor(bordered), {}, parent),
+      caption_(std::move(caption)),
+      bordered_(bordered) {
     popover_ = compatiblePopover(this, popoverBoundsAnchor(this), Qt::BottomEdge,
                                  [this] { return buildPopoverContent(); });
-    connect(popover_, &CompatiblePopover::presentedChanged, this, &OptionPickerBase::presentedChanged);
+    connect(popover_, &CompatiblePopover::presentedChanged, this,
+            &OptionPickerBase::presentedChanged);
     setAction([this] { togglePopover(); });
 }
 
@@ -44,12 +47,13 @@ std::optional<QString> OptionPickerBase::selectedName() const {
 
 void OptionPickerBase::refresh() {
     QList<LabelItem> items;
-    if (caption_) items << LabelItem::makeText(*caption_, Fonts::system(12), Palette::textSecondary);
-    items << LabelItem::makeText(selectedName().value_or(QString()), Fonts::system(12, QFont::Medium),
-                                 Palette::textPrimary);
-    items << LabelItem::makeSymbol(bordered_ ? QStringLiteral("chevron.up.chevron.down")
-                                             : QStringLiteral("chevron.down"),
-                                   9, QFont::DemiBold, Palette::textTertiary);
+    if (caption_)
+        items << LabelItem::makeText(*caption_, Fonts::system(12), Palette::textSecondary);
+    items << LabelItem::makeText(selectedName().value_or(QString()),
+                                 Fonts::system(12, QFont::Medium), Palette::textPrimary);
+    items << LabelItem::makeSymbol(
+        bordered_ ? QStringLiteral("chevron.up.chevron.down") : QStringLiteral("chevron.down"), 9,
+        QFont::DemiBold, Palette::textTertiary);
     setLabel(items, 6);
     const QList<PopoverPickerRow*> open = rows();
     for (int i = 0; i < open.size() && i < optionCount(); ++i) {
@@ -60,7 +64,8 @@ void OptionPickerBase::refresh() {
 
 QList<PopoverPickerRow*> OptionPickerBase::rows() const {
     if (!popover_->window()) return {};
-    return popover_->window()->content()->findChildren<PopoverPickerRow*>(Qt::FindDirectChildrenOnly);
+    return popover_->window()->content()->findChildren<PopoverPickerRow*>(
+        Qt::FindDirectChildrenOnly);
 }
 
 QWidget* OptionPickerBase::buildPopoverContent() {
@@ -71,11 +76,12 @@ QWidget* OptionPickerBase::buildPopoverContent() {
     layout->setSpacing(2);
     QPointer<OptionPickerBase> self(this);
     for (int i = 0; i < optionCount(); ++i) {
-        auto* row = new PopoverPickerRow(isOptionSelected(i), optionName(i), std::nullopt, true,
-                                         [self, i] {
-                                             if (self) self->chooseOption(i);
-                                         },
-                                         content);
+        auto* row = new PopoverPickerRow(
+            isOptionSelected(i), optionName(i), std::nullopt, true,
+            [self, i] {
+                if (self) self->chooseOption(i);
+            },
+            content);
         layout->addWidget(row);
     }
     layout->addStretch(1);

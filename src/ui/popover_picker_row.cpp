@@ -18,8 +18,9 @@ QFont detailFont() { return Fonts::system(11, QFont::Normal); }
 
 }  // namespace
 
-PopoverPickerRow::PopoverPickerRow(bool isSelected, const QString& name, std::optional<QString> detail,
-                                   bool showsRadio, std::function<void()> action, QWidget* parent)
+PopoverPickerRow::PopoverPickerRow(bool isSelected, const QString& name,
+                                   std::optional<QString> detail, bool showsRadio,
+                                   std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent),
       selected_(isSelected),
       name_(name),
@@ -106,9 +107,10 @@ void PopoverPickerRow::paintEvent(QPaintEvent*) {
         const QFontMetricsF detailMetrics(detailFont());
         painter.setFont(detailFont());
         painter.setPen(Palette::textSecondary);
-        painter.drawText(QRectF(x, top + nameMetrics.height() + kLineSpacing, textWidth, detailMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         detailMetrics.elidedText(*detail_, Qt::ElideRight, textWidth + 0.5));
+        painter.drawText(
+            QRectF(x, top + nameMetrics.height() + kLineSpacing, textWidth, detailMetrics.height()),
+            Qt::AlignLeft | Qt::AlignTop,
+            detailMetrics.elidedText(*detail_, Qt::ElideRight, textWidth + 0.5));
     }
 }
 

@@ -10,7 +10,8 @@
 
 namespace orvik {
 
-LabelItem LabelItem::makeText(QString text, std::optional<QFont> font, std::optional<QColor> color) {
+LabelItem LabelItem::makeText(QString text, std::optional<QFont> font,
+                              std::optional<QColor> color) {
     LabelItem item;
     item.kind = Kind::text;
     item.text = std::move(text);
@@ -106,7 +107,8 @@ void StyledButton::paintLabel(QPainter& painter, const QRectF& rect) const {
         const QSizeF size = itemSize(item);
         const QColor color = item.color.value_or(style_.textColor);
         if (item.kind == LabelItem::Kind::symbol) {
-            SymbolImage::paint(painter, QRectF(x, midY - size.height() / 2, size.width(), size.height()),
+            SymbolImage::paint(painter,
+                               QRectF(x, midY - size.height() / 2, size.width(), size.height()),
                                item.symbolName, color, item.symbolWeight);
         } else if (!item.text.isEmpty()) {
             painter.save();

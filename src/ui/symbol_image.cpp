@@ -89,17 +89,18 @@ QByteArray tinted(const Entry& entry, const QColor& color, QFont::Weight weight)
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray svg = file.readAll();
     const QByteArray hex = color.name(QColor::HexRgb).toLatin1();
-    svg.replace("stroke-width=\"2\"", "stroke-width=\"" + QByteArray::number(strokeFor(weight)) + "\"");
+    svg.replace("stroke-width=\"2\"",
+                "stroke-width=\"" + QByteArray::number(strokeFor(weight)) + "\"");
     switch (entry.fill) {
-    case Fill::none:
-        break;
-    case Fill::solid:
-        svg.replace("fill=\"none\"", "fill=\"currentColor\"");
-        break;
-    case Fill::badge:
-        svg.replace("<circle ", "<circle fill=\"currentColor\" ");
-        svg.replace("<path ", "<path stroke=\"#ffffff\" ");
-        break;
+        case Fill::none:
+            break;
+        case Fill::solid:
+            svg.replace("fill=\"none\"", "fill=\"currentColor\"");
+            break;
+        case Fill::badge:
+            svg.replace("<circle ", "<circle fill=\"currentColor\" ");
+            svg.replace("<path ", "<path stroke=\"#ffffff\" ");
+            break;
     }
     svg.replace("currentColor", hex);
     return svg;
@@ -157,8 +158,8 @@ QPixmap pixmap(const QString& symbolName, qreal points, const QColor& color, QFo
     out.setDevicePixelRatio(devicePixelRatio);
     out.fill(Qt::transparent);
     QPainter painter(&out);
-    paint(painter, QRectF(0, 0, side / devicePixelRatio, side / devicePixelRatio), symbolName, color,
-          weight);
+    paint(painter, QRectF(0, 0, side / devicePixelRatio, side / devicePixelRatio), symbolName,
+          color, weight);
     return out;
 }
 

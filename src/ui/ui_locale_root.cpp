@@ -13,7 +13,8 @@ UILocaleRoot::UILocaleRoot(QWidget* content, QWidget* parent) : QWidget(parent),
     layout->addWidget(content_);
     UILanguage& language = UILanguage::shared();
     setLocale(language.locale());
-    connect(&language, &UILanguage::localeChanged, this, [this](const QLocale& locale) { setLocale(locale); });
+    connect(&language, &UILanguage::localeChanged, this,
+            [this](const QLocale& locale) { setLocale(locale); });
 }
 
 }  // namespace orvik

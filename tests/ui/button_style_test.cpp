@@ -27,12 +27,12 @@ struct StyleCase {
 
 std::vector<StyleCase> styleCases() {
     return {
-        {"primary", PrimaryButtonStyle(), Palette::accent, Palette::accentPressed, 16, 6, QFont::Medium,
-         Palette::onAccent},
-        {"pill", PrimaryPillButtonStyle(), Palette::accent, Palette::accentPressed, 18, 7, QFont::Medium,
-         Palette::onAccent},
-        {"secondary", SecondaryButtonStyle(), Palette::surface, Palette::surfaceHover, 12, 6, QFont::Normal,
-         Palette::textPrimary},
+        {"primary", PrimaryButtonStyle(), Palette::accent, Palette::accentPressed, 16, 6,
+         QFont::Medium, Palette::onAccent},
+        {"pill", PrimaryPillButtonStyle(), Palette::accent, Palette::accentPressed, 18, 7,
+         QFont::Medium, Palette::onAccent},
+        {"secondary", SecondaryButtonStyle(), Palette::surface, Palette::surfaceHover, 12, 6,
+         QFont::Normal, Palette::textPrimary},
     };
 }
 
@@ -72,8 +72,10 @@ TEST_P(ButtonStyleTest, PressedChangesOnlyTheFill) {
     if (c.style.border) {
         // The 1-point border stays while pressed.
         const QPoint top(button.width() / 2, 0);
-        EXPECT_TRUE(near(normal.pixelColor(top), Palette::border)) << describe(normal.pixelColor(top));
-        EXPECT_TRUE(near(pressed.pixelColor(top), Palette::border)) << describe(pressed.pixelColor(top));
+        EXPECT_TRUE(near(normal.pixelColor(top), Palette::border))
+            << describe(normal.pixelColor(top));
+        EXPECT_TRUE(near(pressed.pixelColor(top), Palette::border))
+            << describe(pressed.pixelColor(top));
     }
     QTest::mouseRelease(&button, Qt::LeftButton, {}, button.rect().center());
     EXPECT_TRUE(near(test::grabbed(button).pixelColor(fillPoint(button, c)), c.fill));

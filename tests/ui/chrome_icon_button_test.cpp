@@ -1,10 +1,11 @@
+#include "ui/chrome_icon_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/chrome_icon_button.h"
 #include "ui/palette.h"
 #include "ui_test_support.h"
 
@@ -33,7 +34,8 @@ TEST(ChromeIconButtonTest, IsA28PointSquareWithItsHelpAsTooltip) {
 }
 
 TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
-    ChromeIconButton button(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"), {});
+    ChromeIconButton button(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"),
+                            {});
     test::whiteBackdrop(button);
     QSignalSpy spy(&button, &ChromeIconButton::hoveredChanged);
     // Points of the square clear of the symbol: near the corner but inside the radius
@@ -45,7 +47,8 @@ TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
     enter(button);
     EXPECT_TRUE(button.isHovered());
     image = test::grabbed(button);
-    EXPECT_TRUE(near(image.pixelColor(edge), Palette::surfaceHover)) << describe(image.pixelColor(edge));
+    EXPECT_TRUE(near(image.pixelColor(edge), Palette::surfaceHover))
+        << describe(image.pixelColor(edge));
     EXPECT_TRUE(near(image.pixelColor(nearCorner), Palette::surfaceHover, 12))
         << describe(image.pixelColor(nearCorner));
     EXPECT_TRUE(near(image.pixelColor(corner), Qt::white)) << describe(image.pixelColor(corner));
@@ -59,7 +62,8 @@ TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
 
 TEST(ChromeIconButtonTest, ClickAnywhereInTheSquareRunsTheAction) {
     int clicks = 0;
-    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"), [&] { ++clicks; });
+    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                            [&] { ++clicks; });
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(26, 26));
     EXPECT_EQ(clicks, 2);
@@ -70,7 +74,8 @@ TEST(ChromeIconButtonTest, SymbolIsDrawnInTheSecondaryTextColour) {
     test::whiteBackdrop(button);
     const QImage image = test::grabbed(button);
     // The cross passes through the centre.
-    EXPECT_TRUE(near(image.pixelColor(14, 14), Palette::textSecondary, 30)) << describe(image.pixelColor(14, 14));
+    EXPECT_TRUE(near(image.pixelColor(14, 14), Palette::textSecondary, 30))
+        << describe(image.pixelColor(14, 14));
 }
 
 }  // namespace

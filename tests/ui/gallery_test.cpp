@@ -23,6 +23,7 @@
 #include "ui/popover_picker_row.h"
 #include "ui/styled_button.h"
 #include "ui/symbol_image.h"
+#include "ui/symbol_view.h"
 
 namespace orvik {
 namespace {
@@ -45,10 +46,10 @@ QWidget* caption(const QString& text) {
 // A sheet on the window background that lays out rows of (caption, widgets).
 class Sheet : public QWidget {
 public:
-    Sheet() {
+    explicit Sheet(QColor background = Palette::windowBackground) {
         setAutoFillBackground(true);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Palette::windowBackground);
+        palette.setColor(QPalette::Window, background);
         setPalette(palette);
         grid_ = new QGridLayout(this);
         grid_->setContentsMargins(16, 16, 16, 16);
@@ -82,8 +83,7 @@ QImage render(QWidget* widget, qreal dpr) {
 void save(QWidget* widget, const QString& name) {
     widget->adjustSize();
     for (qreal dpr : {1.0, 2.0}) {
-        const QString path =
-            galleryDir() + QStringLiteral("/%1@%2x.png").arg(name).arg(int(dpr));
+        const QString path = galleryDir() + QStringLiteral("/%1@%2x.png").arg(name).arg(int(dpr));
         ASSERT_TRUE(render(widget, dpr).save(path)) << path.toStdString();
     }
 }
@@ -106,10 +106,11 @@ TEST(Gallery, Buttons) {
                                {QStringLiteral("Secondary"), SecondaryButtonStyle()},
                                {QStringLiteral("Plain"), PlainButtonStyle()}};
     for (const Kind& kind : kinds) {
-        sheet.addRow(kind.name, {button(kind.style, QStringLiteral("Enabled"), false, true),
-                                 button(kind.style, QStringLiteral("Pressed"), true, true),
-                                 button(kind.style, QStringLiteral("Disabled"), false, false),
-                                 button(kind.style, QStringLiteral("Disabled, pressed"), true, false)});
+        sheet.addRow(kind.name,
+                     {button(kind.style, QStringLiteral("Enabled"), false, true),
+                      button(kind.style, QStringLiteral("Pressed"), true, true),
+                      button(kind.style, QStringLiteral("Disabled"), false, false),
+                      button(kind.style, QStringLiteral("Disabled, pressed"), true, false)});
     }
     auto* suggest = new StyledButton(PrimaryButtonStyle());
     suggest->setLabel({LabelItem::makeSymbol(QStringLiteral("sparkles"), 11),
@@ -120,36 +121,44 @@ TEST(Gallery, Buttons) {
                          LabelItem::makeText(QStringLiteral("Rename All"))},
                         7);
     auto* addFiles = new StyledButton(PlainButtonStyle());
-    addFiles->setLabel({LabelItem::makeSymbol(QStringLiteral("plus"), 11, QFont::DemiBold, Palette::accent),
-                        LabelItem::makeText(QStringLiteral("Add Files…"), Fonts::system(13, QFont::Medium),
-                                            Palette::accent)},
-                       5);
+    addFiles->setLabel(
+        {LabelItem::makeSymbol(QStringLiteral("plus"), 11, QFont::DemiBold, Palette::accent),
+         LabelItem::makeText(QStringLiteral("Add Files…"), Fonts::system(13, QFont::Medium),
+                             Palette::accent)},
+        5);
     sheet.addRow(QStringLiteral("With symbols"), {suggest, renameAll, addFiles});
 
-    auto* plain = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"), {});
-    auto* hovered = new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {});
+    auto* plain = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"),
+                                       QStringLiteral("History"), {});
+    auto* hovered =
+        new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {});
     QEnterEvent enter(QPointF(14, 14), QPointF(14, 14), QPointF(14, 14));
     QCoreApplication::sendEvent(hovered, &enter);
-    auto* hoveredToo = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"), {});
+    auto* hoveredToo = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"),
+                                            QStringLiteral("History"), {});
     QCoreApplication::sendEvent(hoveredToo, &enter);
-    sheet.addRow(QStringLiteral("Chrome icon button: normal, hovered"),
-                 {plain, new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {}),
-                  hoveredToo, hovered});
+    sheet.addRow(
+        QStringLiteral("Chrome icon button: normal, hovered"),
+        {plain, new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {}),
+         hoveredToo, hovered});
     save(&sheet, QStringLiteral("buttons"));
 }
 
 TEST(Gallery, PickerRows) {
-    Sheet sheet;
+    // On the popover's white, where the rows live.
+    Sheet sheet(Palette::popoverBackground);
     auto row = [](bool selected, const QString& name, std::optional<QString> detail, bool radio) {
         auto* r = new PopoverPickerRow(selected, name, std::move(detail), radio, {});
         r->setFixedWidth(260);
         return r;
     };
-    sheet.addRow(QStringLiteral("Radio rows"), {row(false, QStringLiteral("English"), std::nullopt, true),
-                                                row(true, QStringLiteral("Nederlands"), std::nullopt, true)});
-    sheet.addRow(QStringLiteral("With detail"),
-                 {row(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true),
-                  row(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true)});
+    sheet.addRow(QStringLiteral("Radio rows"),
+                 {row(false, QStringLiteral("English"), std::nullopt, true),
+                  row(true, QStringLiteral("Nederlands"), std::nullopt, true)});
+    sheet.addRow(
+        QStringLiteral("With detail"),
+        {row(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true),
+         row(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true)});
     sheet.addRow(QStringLiteral("No radio"),
                  {row(false, QStringLiteral("Date"), std::nullopt, false),
                   row(true, QStringLiteral("Vendor"), QStringLiteral("Who sent it"), false)});
@@ -165,13 +174,14 @@ QList<OptionPicker<QString>::Option> languages() {
 }
 
 OptionPicker<QString>* picker(std::optional<QString> label, QString* value, bool bordered) {
-    return new OptionPicker<QString>(std::move(label), languages(),
-                                     {[value] { return *value; }, [value](const QString& v) { *value = v; }},
-                                     bordered);
+    return new OptionPicker<QString>(
+        std::move(label), languages(),
+        {[value] { return *value; }, [value](const QString& v) { *value = v; }}, bordered);
 }
 
 TEST(Gallery, Pickers) {
-    static QString nl = QStringLiteral("nl"), none = QStringLiteral("fr"), sys = QStringLiteral("system");
+    static QString nl = QStringLiteral("nl"), none = QStringLiteral("fr"),
+                   sys = QStringLiteral("system");
     Sheet sheet;
     sheet.addRow(QStringLiteral("Unbordered, caption"),
                  {picker(QStringLiteral("Filename language:"), &nl, false)});
@@ -179,7 +189,8 @@ TEST(Gallery, Pickers) {
     sheet.addRow(QStringLiteral("Bordered"), {picker(std::nullopt, &nl, true),
                                               picker(QStringLiteral("Language:"), &sys, true)});
     sheet.addRow(QStringLiteral("No matching option"),
-                 {picker(QStringLiteral("Filename language:"), &none, false), picker(std::nullopt, &none, true)});
+                 {picker(QStringLiteral("Filename language:"), &none, false),
+                  picker(std::nullopt, &none, true)});
     auto* disabled = picker(QStringLiteral("Filename language:"), &nl, false);
     disabled->setEnabled(false);
     sheet.addRow(QStringLiteral("Disabled"), {disabled});
@@ -211,8 +222,10 @@ TEST(Gallery, PickerOpen) {
             painter.drawImage(sheetRect.topLeft() - bounds.topLeft(), render(&sheet, dpr));
             painter.drawImage(window->pos() - bounds.topLeft(), render(window, dpr));
             painter.end();
-            const QString name = bordered ? QStringLiteral("picker_open_bordered") : QStringLiteral("picker_open");
-            ASSERT_TRUE(canvas.save(galleryDir() + QStringLiteral("/%1@%2x.png").arg(name).arg(int(dpr))));
+            const QString name =
+                bordered ? QStringLiteral("picker_open_bordered") : QStringLiteral("picker_open");
+            ASSERT_TRUE(
+                canvas.save(galleryDir() + QStringLiteral("/%1@%2x.png").arg(name).arg(int(dpr))));
         }
         p->setPresented(false);
         sheet.hide();
@@ -260,7 +273,8 @@ TEST(Gallery, PaletteAndSymbols) {
     const QStringList names = SymbolImage::knownSymbols();
     for (int i = 0; i < names.size(); ++i) {
         auto* cell = new QLabel;
-        cell->setPixmap(SymbolImage::pixmap(names[i], 18, Palette::textPrimary, QFont::Normal, 2.0));
+        cell->setPixmap(
+            SymbolImage::pixmap(names[i], 18, Palette::textPrimary, QFont::Normal, 2.0));
         cell->setToolTip(names[i]);
         auto* box = new QWidget;
         auto* v = new QVBoxLayout(box);
@@ -274,12 +288,21 @@ TEST(Gallery, PaletteAndSymbols) {
         }
     }
     QList<QWidget*> weights;
-    for (QFont::Weight w : {QFont::Light, QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+    for (QFont::Weight w :
+         {QFont::Light, QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
         auto* cell = new QLabel;
-        cell->setPixmap(SymbolImage::pixmap(QStringLiteral("checkmark"), 13, Palette::accent, w, 2.0));
+        cell->setPixmap(
+            SymbolImage::pixmap(QStringLiteral("checkmark"), 13, Palette::accent, w, 2.0));
         weights << cell;
     }
     sheet.addRow(QStringLiteral("Weights light … bold"), weights);
+    sheet.addRow(
+        QStringLiteral("SymbolView 12, 15, 25, 28 pt"),
+        {new SymbolView(QStringLiteral("folder"), 12, Palette::textSecondary),
+         new SymbolView(QStringLiteral("doc.text"), 15, Palette::iconForeground),
+         new SymbolView(QStringLiteral("square.and.arrow.up"), 25, Palette::iconForeground),
+         new SymbolView(QStringLiteral("checkmark.circle.fill"), 28, Palette::success),
+         new SymbolView(QStringLiteral("questionmark.folder"), 12, Palette::warningText)});
     save(&sheet, QStringLiteral("palette_symbols"));
 }
 

@@ -1,12 +1,15 @@
+#include "ui/option_picker.h"
+
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "test_support.h"
-#include "ui/option_picker.h"
 #include "ui/palette.h"
 #include "ui/popover_picker_row.h"
+#include "ui/ui_locale_root.h"
 #include "ui_test_support.h"
 
 namespace orvik {
@@ -41,9 +44,11 @@ protected:
 
     // A shown host so that the popup has somewhere to appear.
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    Picker* make(Bound& bound, std::optional<QString> caption = QStringLiteral("Filename language:"),
+    Picker* make(Bound& bound,
+                 std::optional<QString> caption = QStringLiteral("Filename language:"),
                  bool bordered = false, QList<Picker::Option> options = languageOptions()) {
-        auto* picker = new Picker(std::move(caption), std::move(options), bound.binding(), bordered, host.get());
+        auto* picker = new Picker(std::move(caption), std::move(options), bound.binding(), bordered,
+                                  host.get());
         picker->resize(picker->sizeHint());
         host->resize(400, 300);
         host->show();
@@ -54,21 +59,23 @@ protected:
 QStringList texts(const StyledButton& button) {
     QStringList out;
     for (const LabelItem& item : button.label())
-        out << (item.kind == LabelItem::Kind::text ? item.text : QStringLiteral("[%1]").arg(item.symbolName));
+        out << (item.kind == LabelItem::Kind::text ? item.text
+                                                   : QStringLiteral("[%1]").arg(item.symbolName));
     return out;
 }
 
 TEST_F(OptionPickerTest, ButtonShowsCaptionValueAndChevron) {
     Bound bound{QStringLiteral("es")};
     Picker* picker = make(bound);
-    EXPECT_EQ(texts(*picker), (QStringList{QStringLiteral("Filename language:"), QStringLiteral("Español"),
-                                           QStringLiteral("[chevron.down]")}));
+    EXPECT_EQ(texts(*picker),
+              (QStringList{QStringLiteral("Filename language:"), QStringLiteral("Español"),
+                           QStringLiteral("[chevron.down]")}));
     EXPECT_EQ(picker->selectedName(), QStringLiteral("Español"));
 
     Bound other{QStringLiteral("nl")};
     Picker* bare = make(other, std::nullopt, true);
-    EXPECT_EQ(texts(*bare),
-              (QStringList{QStringLiteral("Nederlands"), QStringLiteral("[chevron.up.chevron.down]")}));
+    EXPECT_EQ(texts(*bare), (QStringList{QStringLiteral("Nederlands"),
+                                         QStringLiteral("[chevron.up.chevron.down]")}));
     // Bordered: the secondary look, outlined with 5-point corners.
     EXPECT_EQ(bare->buttonStyle().border, Palette::border);
     EXPECT_EQ(bare->buttonStyle().cornerRadius, 5);
@@ -101,8 +108,9 @@ TEST_F(OptionPickerTest, ClickOpensThePopoverWithOneRadioRowPerOption) {
         EXPECT_FALSE(row->detail().has_value());
         EXPECT_EQ(row->isSelected(), row->name() == u"English");
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Auto"), QStringLiteral("System"), QStringLiteral("English"),
-                                  QStringLiteral("Español"), QStringLiteral("Nederlands")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Auto"), QStringLiteral("System"),
+                                  QStringLiteral("English"), QStringLiteral("Español"),
+                                  QStringLiteral("Nederlands")}));
 }
 
 TEST_F(OptionPickerTest, ChoosingARowWritesTheBindingAndCloses) {
@@ -161,8 +169,9 @@ TEST_F(OptionPickerTest, EqualIdsShowTheFirstNameAndBothRowsSelected) {
 
 TEST_F(OptionPickerTest, PopoverIsNeverNarrowerThan180Points) {
     Bound bound{QStringLiteral("a")};
-    Picker* picker = make(bound, std::nullopt, true,
-                          {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
+    Picker* picker = make(
+        bound, std::nullopt, true,
+        {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
     picker->togglePopover();
     PopoverWindow* window = picker->popover()->window();
     ASSERT_NE(window, nullptr);
@@ -208,11 +217,52 @@ TEST_F(OptionPickerTest, PopoverContentSitsOnAWhiteBackground) {
         << test::describe(image.pixelColor(inside));
 }
 
+TEST_F(OptionPickerTest, ClickOnTheButtonWhileOpenOnlyClosesIt) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    PopoverWindow* window = picker->popover()->window();
+    ASSERT_NE(window, nullptr);
+    // The press goes to the popup, which has the mouse; it lands on the button. The
+    // release then reaches the main window under the pointer.
+    const QPoint global = picker->mapToGlobal(picker->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, host->mapFromGlobal(global));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picker->isPresented());
+}
+
+TEST_F(OptionPickerTest, EscapeClosesThePopover) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    QTest::keyClick(picker->popover()->window(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isPresented());
+    EXPECT_EQ(bound.writes, 0);
+}
+
+TEST_F(OptionPickerTest, EachOpeningBuildsFreshContentInALocaleRoot) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    QPointer<QWidget> first = picker->popover()->window()->content();
+    EXPECT_NE(qobject_cast<UILocaleRoot*>(first->parentWidget()), nullptr);
+    picker->togglePopover();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    bound.value = QStringLiteral("nl");
+    picker->refresh();
+    picker->togglePopover();
+    EXPECT_TRUE(picker->rows().at(4)->isSelected());
+}
+
 TEST(PopoverPickerRowTest, SelectedRowHasTheSelectedBackgroundAndFilledRadio) {
     int clicks = 0;
-    PopoverPickerRow selected(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true,
-                              [&] { ++clicks; });
-    PopoverPickerRow plain(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true, {});
+    PopoverPickerRow selected(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"),
+                              true, [&] { ++clicks; });
+    PopoverPickerRow plain(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true,
+                           {});
     for (PopoverPickerRow* row : {&selected, &plain}) {
         test::whiteBackdrop(*row);
         row->resize(240, row->sizeHint().height());
@@ -222,8 +272,10 @@ TEST(PopoverPickerRowTest, SelectedRowHasTheSelectedBackgroundAndFilledRadio) {
     const QPoint background(230, 4), radioCentre(18, 17), radioRing(18 + 4, 17);
     EXPECT_TRUE(test::near(on.pixelColor(background), Palette::selectedRowBackground));
     EXPECT_TRUE(test::near(off.pixelColor(background), Qt::white));
-    EXPECT_TRUE(test::near(on.pixelColor(radioCentre), Qt::white)) << test::describe(on.pixelColor(radioCentre));
-    EXPECT_TRUE(test::near(on.pixelColor(radioRing), Palette::accent)) << test::describe(on.pixelColor(radioRing));
+    EXPECT_TRUE(test::near(on.pixelColor(radioCentre), Qt::white))
+        << test::describe(on.pixelColor(radioCentre));
+    EXPECT_TRUE(test::near(on.pixelColor(radioRing), Palette::accent))
+        << test::describe(on.pixelColor(radioRing));
     EXPECT_TRUE(test::near(off.pixelColor(radioRing), Qt::white));
     EXPECT_TRUE(test::near(off.pixelColor(QPoint(10, 17)), Palette::borderStrong, 25))
         << test::describe(off.pixelColor(QPoint(10, 17)));

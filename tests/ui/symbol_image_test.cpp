@@ -1,10 +1,11 @@
+#include "ui/symbol_image.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 
 #include "ui/palette.h"
-#include "ui/symbol_image.h"
 #include "ui_test_support.h"
 
 namespace orvik {
@@ -31,7 +32,8 @@ TEST(SymbolImageTest, EveryNamedSymbolHasAnIconThatDrawsInItsTint) {
 
 TEST(SymbolImageTest, UnknownNamesDrawNothing) {
     EXPECT_TRUE(SymbolImage::resourceFor(QStringLiteral("no.such.symbol")).isEmpty());
-    const QImage image = SymbolImage::pixmap(QStringLiteral("no.such.symbol"), 13, Qt::black).toImage();
+    const QImage image =
+        SymbolImage::pixmap(QStringLiteral("no.such.symbol"), 13, Qt::black).toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y).alpha(), 0);
 }
@@ -39,7 +41,8 @@ TEST(SymbolImageTest, UnknownNamesDrawNothing) {
 TEST(SymbolImageTest, SizeAndPixelRatio) {
     // 12 pt at 96 logical dots per inch is 16 device-independent pixels.
     EXPECT_DOUBLE_EQ(SymbolImage::edgeFor(12), 16);
-    const QPixmap sharp = SymbolImage::pixmap(QStringLiteral("folder"), 12, Qt::black, QFont::Normal, 2.0);
+    const QPixmap sharp =
+        SymbolImage::pixmap(QStringLiteral("folder"), 12, Qt::black, QFont::Normal, 2.0);
     EXPECT_EQ(sharp.size(), QSize(32, 32));
     EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
 }
@@ -60,15 +63,19 @@ TEST(SymbolImageTest, HeavierWeightsDrawMoreInk) {
 
 TEST(SymbolImageTest, FilledVariants) {
     // "checkmark.circle.fill": a filled disc with a white tick; "play.fill": solid.
-    const QImage badge =
-        SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 24, Palette::success, QFont::Normal, 1.0).toImage();
+    const QImage badge = SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 24,
+                                             Palette::success, QFont::Normal, 1.0)
+                             .toImage();
     const QImage ring =
-        SymbolImage::pixmap(QStringLiteral("info.circle"), 24, Palette::success, QFont::Normal, 1.0).toImage();
+        SymbolImage::pixmap(QStringLiteral("info.circle"), 24, Palette::success, QFont::Normal, 1.0)
+            .toImage();
     const QPoint insideDisc(8, 24);  // left of the tick, inside the circle
-    EXPECT_TRUE(test::near(badge.pixelColor(insideDisc), Palette::success)) << test::describe(badge.pixelColor(insideDisc));
+    EXPECT_TRUE(test::near(badge.pixelColor(insideDisc), Palette::success))
+        << test::describe(badge.pixelColor(insideDisc));
     EXPECT_EQ(ring.pixelColor(insideDisc).alpha(), 0);
     const QImage play =
-        SymbolImage::pixmap(QStringLiteral("play.fill"), 24, Qt::black, QFont::Normal, 1.0).toImage();
+        SymbolImage::pixmap(QStringLiteral("play.fill"), 24, Qt::black, QFont::Normal, 1.0)
+            .toImage();
     EXPECT_EQ(play.pixelColor(14, 16).alpha(), 255);
 }
 

@@ -1,3 +1,5 @@
+#include "ui/ui_locale_root.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/ui_language.h"
-#include "ui/ui_locale_root.h"
 
 namespace orvik {
 namespace {
@@ -40,7 +41,9 @@ protected:
         StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-US")});
         UILanguage::shared().reload();
     }
-    void setLanguage(const QString& code) { Defaults::standard().setString(QStringLiteral("uiLanguage"), code); }
+    void setLanguage(const QString& code) {
+        Defaults::standard().setString(QStringLiteral("uiLanguage"), code);
+    }
 };
 
 TEST_F(UILocaleRootTest, UnsetFollowsTheSystemLocale) {
@@ -56,10 +59,14 @@ TEST_F(UILocaleRootTest, KnownCodesGiveExactlyThatLocaleAndOthersTheSystems) {
         const char* code;
         QLocale expected;
     };
-    const Case cases[] = {{"en", QLocale(QStringLiteral("en"))}, {"nl", QLocale(QStringLiteral("nl"))},
-                          {"es", QLocale(QStringLiteral("es"))}, {"system", QLocale::system()},
-                          {"de", QLocale::system()},             {"", QLocale::system()}};
-    for (const Case& c : cases) EXPECT_EQ(UILanguage::localeFor(QString::fromLatin1(c.code)), c.expected) << c.code;
+    const Case cases[] = {{"en", QLocale(QStringLiteral("en"))},
+                          {"nl", QLocale(QStringLiteral("nl"))},
+                          {"es", QLocale(QStringLiteral("es"))},
+                          {"system", QLocale::system()},
+                          {"de", QLocale::system()},
+                          {"", QLocale::system()}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UILanguage::localeFor(QString::fromLatin1(c.code)), c.expected) << c.code;
 }
 
 TEST_F(UILocaleRootTest, ChangingTheLanguageSwitchesOpenViewsAtOnceAndLaterOnes) {
