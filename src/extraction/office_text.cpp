@@ -38,7 +38,10 @@ QStringList entryNames(const QString& path) {
     return names;
 }
 
-bool reachedCap(const QString& text) { return text::graphemeCount(text) >= kMaxTextLength; }
+// A character is at least one UTF-16 unit, so shorter texts need no count.
+bool reachedCap(const QString& text) {
+    return text.size() >= kMaxTextLength && text::graphemeCount(text) >= kMaxTextLength;
+}
 
 // The digits right after "ppt/slides/slide" as a number; 0 when there are none or
 // they do not fit.
