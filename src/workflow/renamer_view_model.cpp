@@ -136,8 +136,9 @@ void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
         if (!info.exists()) continue;
         if (info.isDir()) {
             // Hidden items are neither listed nor entered; symbolic links to folders are
-            // not followed; pipes, sockets and devices are left out.
-            QDirIterator it(url, QDir::AllEntries | QDir::NoDotAndDotDot,
+            // not followed; pipes, sockets and devices are left out. The items' paths
+            // grow from the clean folder path, free of "." and doubled slashes.
+            QDirIterator it(QDir::cleanPath(url), QDir::AllEntries | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) consider(it.next());
         } else if (info.isFile()) {

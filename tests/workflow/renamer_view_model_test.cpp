@@ -107,7 +107,7 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     // A pipe named like a text file would block the worker that reads it.
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.txt")).constData(), 0600), 0);
 
-    vm.add({root}, true);
+    vm.add({dir_.path() + QStringLiteral("/./drop//")}, true);
 
     QStringList urls;
     for (const FileItem& f : vm.files()) {
