@@ -61,6 +61,17 @@ TEST(RtfTextTest, ConvertsControlWordsGroupsAndEscapes) {
          "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl Name\\cell Amount\\cell\\row"
          "\\trowd\\cellx1000\\cellx2000\\intbl Tea\\cell 4.50\\cell\\row}",
          "Name\tAmount\t\nTea\t4.50\t\n"},
+        {"as a Mac text editor writes it",
+         "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2709\n\\cocoatextscaling0\\cocoaplatform0"
+         "{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fnil\\fcharset0 Menlo-Regular;}\n"
+         "{\\colortbl;\\red255\\green255\\blue255;}\n{\\*\\expandedcolortbl;;}\n"
+         "\\paperw11900\\paperh16840\\vieww11520\\viewh8400\\viewkind0\n"
+         "\\pard\\tx566\\pardirnatural\\partightenfactor0\n\n\\f0\\fs24 \\cf0 Dear Sir,\\\n\\\n"
+         "Caf\\'e9 \\uc0\\u8364 5\\\n\\f1 code}",
+         QString::fromUtf8("Dear Sir,\n\nCafé €5\ncode")},
+        {"list numbers are shown",
+         "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}First\\par{\\pntext\\f0 \\'b7\\tab}Second\\par}",
+         QString::fromUtf8("1.\tFirst\n·\tSecond\n")},
         {"truncated document keeps its text", "{\\rtf1 cut off {\\b here", "cut off here"},
         {"text after the closing brace is ignored", "{\\rtf1 in} out", "in"},
         {"leading white space is allowed", "\r\n {\\rtf1 ok}", "ok"},
