@@ -2,11 +2,22 @@
 
 #include <QVBoxLayout>
 
+#include "ui/palette.h"
 #include "ui/ui_language.h"
 
 namespace orvik {
 
-UILocaleRoot::UILocaleRoot(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+UILocaleRoot::UILocaleRoot(QWidget* content, QWidget* parent, Look look)
+    : QWidget(parent), content_(content) {
+    if (look == Look::tinted) {
+        QPalette tint = palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            tint.setColor(group, QPalette::Highlight, Palette::accent);
+            tint.setColor(group, QPalette::HighlightedText, Palette::onAccent);
+            tint.setColor(group, QPalette::Link, Palette::accent);
+        }
+        setPalette(tint);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,3 +1,5 @@
+#include "ui/compatible_popover.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -6,7 +8,6 @@
 #include <QSignalSpy>
 
 #include "test_support.h"
-#include "ui/compatible_popover.h"
 #include "ui/ui_locale_root.h"
 
 namespace orvik {
@@ -46,7 +47,8 @@ TEST_F(CompatiblePopoverTest, TheBubbleLiesBeyondTheChosenEdgeWithItsArrowFacing
                           {Qt::RightEdge, Qt::LeftEdge},
                           {std::nullopt, Qt::BottomEdge}};
     for (const Case& c : cases) {
-        CompatiblePopover* popover = compatiblePopover(source, popoverBoundsAnchor(source), c.edge, content);
+        CompatiblePopover* popover =
+            compatiblePopover(source, popoverBoundsAnchor(source), c.edge, content);
         popover->setPresented(true);
         PopoverWindow* window = popover->window();
         ASSERT_NE(window, nullptr);
@@ -54,10 +56,18 @@ TEST_F(CompatiblePopoverTest, TheBubbleLiesBeyondTheChosenEdgeWithItsArrowFacing
         const QRect bubble = window->geometry();
         EXPECT_EQ(window->arrowSide(), c.arrowSide);
         switch (c.edge.value_or(Qt::TopEdge)) {
-        case Qt::BottomEdge: EXPECT_GT(bubble.top(), anchor.bottom()); break;
-        case Qt::TopEdge: EXPECT_LT(bubble.bottom(), anchor.top()); break;
-        case Qt::LeftEdge: EXPECT_LT(bubble.right(), anchor.left()); break;
-        case Qt::RightEdge: EXPECT_GT(bubble.left(), anchor.right()); break;
+            case Qt::BottomEdge:
+                EXPECT_GT(bubble.top(), anchor.bottom());
+                break;
+            case Qt::TopEdge:
+                EXPECT_LT(bubble.bottom(), anchor.top());
+                break;
+            case Qt::LeftEdge:
+                EXPECT_LT(bubble.right(), anchor.left());
+                break;
+            case Qt::RightEdge:
+                EXPECT_GT(bubble.left(), anchor.right());
+                break;
         }
         // The content sits in a fresh locale root.
         EXPECT_NE(qobject_cast<UILocaleRoot*>(window->content()->parentWidget()), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/defaults.h"
 #include "test_support.h"
 #include "ui/app_ui_state.h"
+#include "ui/palette.h"
 #include "ui/ui_language.h"
 
 namespace orvik {
@@ -118,6 +119,14 @@ TEST_F(UILocaleRootTest, ViewsGoneAreNotCalled) {
     }
     setLanguage(QStringLiteral("nl"));
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(UILocaleRootTest, TintedRootsGiveTheirContentTheAccent) {
+    UILocaleRoot sheet(new QLabel, nullptr, UILocaleRoot::Look::tinted);
+    UILocaleRoot popover(new QLabel);
+    EXPECT_EQ(sheet.content()->palette().color(QPalette::Highlight), Palette::accent);
+    EXPECT_EQ(sheet.content()->palette().color(QPalette::Link), Palette::accent);
+    EXPECT_NE(popover.content()->palette().color(QPalette::Highlight), Palette::accent);
 }
 
 TEST(AppUIStateTest, SharedFlagsStartFalseAndNotifyEveryWrite) {
