@@ -36,26 +36,30 @@ TEST_F(ExtractContentTest, DispatchesByLowerCasedExtension) {
     struct Case {
         const char* name;
         QByteArray bytes;
-        Extraction expected;
+        bool read;  // true: the sentence comes back; false: notSupportedYet
     };
-    const Extraction sentence = Extraction::content(FileContent::text(kSentence));
     const Case cases[] = {
-        {"notes.TXT", kSentence, sentence},
-        {"data.Json", kSentence, sentence},
-        {"page.htm", kSentence, sentence},
-        {".md", kSentence, sentence},  // the part after the last dot
-        {"archive.tar.gz", kSentence, Extraction::notSupportedYet()},
-        {"README", kSentence, Extraction::notSupportedYet()},
-        {"trailing.", kSentence, Extraction::notSupportedYet()},
-        {"report.DOCX", test::docxPackage(test::wordDocumentXml({{QString(kSentence)}})), sentence},
-        {"book.xlsx", test::xlsxPackage(QStringList{QString(kSentence)}, {}), sentence},
-        {"deck.pptx", test::pptxPackage({test::slideXml({QString(kSentence)})}), sentence},
-        {"letter.Rtf", test::rtfDocument("\\pard " + kSentence + "\\par"), sentence},
-        {"letter.doc", kSentence, Extraction::notSupportedYet()},
+        {"notes.TXT", kSentence, true},
+        {"data.Json", kSentence, true},
+        {"page.htm", kSentence, true},
+        {".md", kSentence, true},  // the part after the last dot
+        {"archive.tar.gz", kSentence, false},
+        {"README", kSentence, false},
+        {"trailing.", kSentence, false},
+        {"report.DOCX", test::docxPackage(test::wordDocumentXml({{QString(kSentence)}})), true},
+        {"book.xlsx", test::xlsxPackage(QStringList{QString(kSentence)}, {}), true},
+        {"deck.pptx", test::pptxPackage({test::slideXml({QString(kSentence)})}), true},
+        {"letter.Rtf", test::rtfDocument("\\pard " + kSentence + "\\par"), true},
+        {"letter.doc", kSentence, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(extractContent(write(c.name, c.bytes)), c.expected);
+        const Extraction e = extractContent(write(c.name, c.bytes));
+        if (c.read) {
+            EXPECT_EQ(textOf(e), kSentence);
+        } else {
+            EXPECT_EQ(e.kind(), Extraction::Kind::notSupportedYet);
+        }
     }
     // The PDF and image readers get their own extensions.
     const QString pdf = write("scan.AI", "%PDF-1.4 not really");
