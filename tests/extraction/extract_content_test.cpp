@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "extraction/content_extractor.h"
 #include "extraction/image_content.h"
@@ -130,6 +133,29 @@ TEST_F(ExtractContentTest, PipeUnderATextNameDoesNotBlock) {
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     // No writer ever opens it: a blocking open would never return.
     EXPECT_EQ(extractContent(path).kind(), Extraction::Kind::unreadable);
+}
+
+TEST_F(ExtractContentTest, WorkersCanExtractAtTheSameTime) {
+    const QStringList paths{
+        write("a.docx", test::docxWithHeaderAndFooter({{QString(kSentence)}}, "Head", "Foot")),
+        write("b.xlsx", test::xlsxPackage(std::nullopt, {test::inlineStringSheetXml({kSentence})})),
+        write("c.pptx", test::pptxPackage({test::slideXml({kSentence})})),
+        write("d.rtf", test::rtfDocument("\\ansicpg1251 " + kSentence + " \\'cf\\'f0")),
+        write("e.txt", kSentence)};
+    QList<Extraction> expected;
+    for (const QString& path : paths) expected.append(extractContent(path));
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 5; ++w) {
+        workers.emplace_back([&, w] {
+            for (int round = 0; round < 20; ++round) {
+                const int i = (w + round) % int(paths.size());
+                if (!(extractContent(paths[i]) == expected[i])) ++mismatches;
+            }
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST_F(ExtractContentTest, NoPlaceholdersOnThisSystem) {

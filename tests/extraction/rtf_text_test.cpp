@@ -28,6 +28,8 @@ TEST(RtfTextTest, ConvertsControlWordsGroupsAndEscapes) {
          QString::fromUtf8("café €")},
         {"hex escape in Cyrillic code page",
          "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", QString::fromUtf8("Привет")},
+        {"Mac Roman code page", "{\\rtf1\\mac caf\\'8e}", QString::fromUtf8("café")},
+        {"DOS code page", "{\\rtf1\\pc caf\\'82}", QString::fromUtf8("café")},
         {"font charset decides the code page",
          "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Greek;}}"
          "\\f1 \\'e1\\'e2\\f0  \\'e9}",
