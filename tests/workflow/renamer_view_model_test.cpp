@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <memory>
+#include <thread>
 
 #include "extraction/ui_language_bundle.h"
 #include "fake_name_suggester.h"
@@ -446,6 +447,19 @@ TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {
     vm.suggestAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
     EXPECT_TRUE(vm.files()[0].status.is(Kind::suggested));
+}
+
+TEST_F(RenamerViewModelTest, ResultsFinishingAfterTheViewModelIsGoneAreDropped) {
+    RenamerViewModel& vm = makeViewModel();
+    vm.add(writeFiles(3), true);
+    vm.suggestAll();
+    ASSERT_TRUE(suggester_->waitForActive(3));
+    // The workers finish while the view model is being destroyed.
+    std::thread releaser([&] { suggester_->releaseAll(); });
+    vm_.reset();
+    releaser.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(suggester_->calls().size()), 3);
 }
 
 TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
