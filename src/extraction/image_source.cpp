@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <condition_variable>
 #include <cstring>
 #include <exiv2/exiv2.hpp>
+#include <mutex>
 
 namespace orvik {
 namespace {
@@ -69,6 +71,52 @@ enum class Route {
     heif,          // HEIC, HEIF, AVIF: must not be reduced from the embedded thumbnail
     magick,        // BMP, ICO, TGA through ImageMagick: orientation is only a tag
     qt,            // ICNS, which libvips does not read
+};
+
+// libheif decodes a whole frame before anything can be scaled: some 12 bytes a pixel while
+// it runs, so five 50-megapixel HEICs at once would need gigabytes. Whole-frame decodes
+// share a pixel budget; one larger than the budget runs alone. Streaming decoders (JPEG,
+// PNG, TIFF, WebP) keep only a few lines and do not take part.
+class FrameBudget {
+public:
+    static FrameBudget& shared() {
+        static FrameBudget budget;
+        return budget;
+    }
+
+    class Lease {
+    public:
+        Lease(FrameBudget& budget, qint64 pixels) : budget_(budget), pixels_(pixels) {}
+        ~Lease() { budget_.release(pixels_); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        FrameBudget& budget_;
+        qint64 pixels_;
+    };
+
+    std::unique_ptr<Lease> acquire(qint64 pixels) {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return used_ == 0 || used_ + pixels <= kBudgetPixels; });
+        used_ += pixels;
+        return std::make_unique<Lease>(*this, pixels);
+    }
+
+private:
+    static constexpr qint64 kBudgetPixels = 64'000'000;  // five phone photos of 12 megapixels
+
+    void release(qint64 pixels) {
+        {
+            std::lock_guard lock(mutex_);
+            used_ -= pixels;
+        }
+        freed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    qint64 used_ = 0;
 };
 
 bool startsWith(const QByteArray& head, const char* magic, qsizetype length) {
@@ -304,6 +352,7 @@ struct ImageSource::State {
     bool tiff = false;
     QByteArray exif;
     int orientation = 1;
+    qint64 pixels = 0;
 };
 
 ImageSource::ImageSource(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -343,6 +392,7 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
     if (!header) return std::nullopt;
     // libheif has already applied the HEIF transforms; an EXIF tag there must not count twice.
     state->orientation = *route == Route::heif ? 1 : vips_image_get_orientation(header.get());
+    state->pixels = qint64(header->Xsize) * header->Ysize;
     if (vips_image_get_typeof(header.get(), VIPS_META_EXIF_NAME)) {
         const void* data = nullptr;
         size_t length = 0;
@@ -385,6 +435,9 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
         }
         return encodeJpeg(VipsPtr(out), quality);
     }
+
+    // Held until the JPEG is written: libvips decodes lazily, while encoding.
+    const auto lease = s.route == Route::heif ? FrameBudget::shared().acquire(s.pixels) : nullptr;
 
     // Rotation is ours, after scaling, so that every orientation (mirrored ones too) and
     // every loader is handled the same way.
