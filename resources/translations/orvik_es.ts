@@ -4,8 +4,118 @@
 <context>
     <name>Orvik</name>
     <message>
+        <source>No API key set.</source>
+        <comment>Error shown on a file when no model API key is stored</comment>
+        <translation>No hay ninguna clave de API configurada.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from the model.</source>
+        <comment>Error shown on a file when the model&apos;s answer could not be used</comment>
+        <translation>Respuesta inesperada del modelo.</translation>
+    </message>
+    <message>
+        <source>The file has no readable content.</source>
+        <comment>Error when the model found nothing readable in the file</comment>
+        <translation>El archivo no tiene contenido legible.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>Naming template field label</comment>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <comment>Naming template field label</comment>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>Naming template field label</comment>
+        <translation>Importe</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <comment>Naming template field label</comment>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <comment>Naming template field label: the kind of document</comment>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Parties</source>
+        <comment>Naming template field label: the parties of a contract</comment>
+        <translation>Partes</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Factura</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Recibo</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <comment>Name of a naming template the user has not named</comment>
+        <translation>Sin título</translation>
+    </message>
+    <message>
+        <source>Not a valid file name.</source>
+        <comment>Error when a (possibly user-edited) filename is empty or illegal</comment>
+        <translation>No es un nombre de archivo válido.</translation>
+    </message>
+    <message>
+        <source>Too many files with this name.</source>
+        <comment>Error when no free conflict-numbered filename is available</comment>
+        <translation>Hay demasiados archivos con este nombre.</translation>
+    </message>
+    <message>
+        <source>Finder could not rename the file.</source>
+        <comment>Fallback error when the Finder rename script fails without a message</comment>
+        <translation>Finder no pudo renombrar el archivo.</translation>
+    </message>
+    <message>
+        <source>Allow Orvik to control Finder to rename here (Settings ▸ Folders).</source>
+        <comment>Error when the Finder-control (Automation) permission is missing</comment>
+        <translation>Permite que Orvik controle Finder para renombrar aquí (Ajustes ▸ Carpetas).</translation>
+    </message>
+    <message>
+        <source>To rename files here, allow access to this folder.</source>
+        <comment>Open-panel message asking for folder access before renaming</comment>
+        <translation>Para renombrar archivos aquí, permite el acceso a esta carpeta.</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <comment>Open-panel confirm button granting folder access</comment>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>The file could not be found at its renamed location.</source>
+        <comment>Revert failure: the renamed file is gone or moved</comment>
+        <translation>No se encontró el archivo en su ubicación tras el cambio de nombre.</translation>
+    </message>
+    <message>
+        <source>No permission to rename in this folder.</source>
+        <comment>Error when the user declined folder access for renaming</comment>
+        <translation>No tienes permiso para renombrar en esta carpeta.</translation>
+    </message>
+    <message>
         <source>This file is online-only. Download it in its cloud app first, then try again.</source>
-        <comment>Shown on a file row when the file's content is not on this computer</comment>
+        <comment>Error for cloud placeholder files whose content is not on this computer</comment>
         <translation>Este archivo solo está en línea. Descárgalo primero en su app de la nube y vuelve a intentarlo.</translation>
     </message>
 </context>

@@ -4,8 +4,118 @@
 <context>
     <name>Orvik</name>
     <message>
+        <source>No API key set.</source>
+        <comment>Error shown on a file when no model API key is stored</comment>
+        <translation>Geen API-sleutel ingesteld.</translation>
+    </message>
+    <message>
+        <source>Unexpected response from the model.</source>
+        <comment>Error shown on a file when the model&apos;s answer could not be used</comment>
+        <translation>Onverwacht antwoord van het model.</translation>
+    </message>
+    <message>
+        <source>The file has no readable content.</source>
+        <comment>Error when the model found nothing readable in the file</comment>
+        <translation>Het bestand heeft geen leesbare inhoud.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <comment>Naming template field label</comment>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <comment>Naming template field label</comment>
+        <translation>Leverancier</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>Naming template field label</comment>
+        <translation>Bedrag</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <comment>Naming template field label</comment>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <comment>Naming template field label: the kind of document</comment>
+        <translation>Soort</translation>
+    </message>
+    <message>
+        <source>Parties</source>
+        <comment>Naming template field label: the parties of a contract</comment>
+        <translation>Partijen</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Factuur</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Bon</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <comment>Name of the built-in naming template</comment>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <comment>Name of a naming template the user has not named</comment>
+        <translation>Naamloos</translation>
+    </message>
+    <message>
+        <source>Not a valid file name.</source>
+        <comment>Error when a (possibly user-edited) filename is empty or illegal</comment>
+        <translation>Geen geldige bestandsnaam.</translation>
+    </message>
+    <message>
+        <source>Too many files with this name.</source>
+        <comment>Error when no free conflict-numbered filename is available</comment>
+        <translation>Te veel bestanden met deze naam.</translation>
+    </message>
+    <message>
+        <source>Finder could not rename the file.</source>
+        <comment>Fallback error when the Finder rename script fails without a message</comment>
+        <translation>Finder kon het bestand niet hernoemen.</translation>
+    </message>
+    <message>
+        <source>Allow Orvik to control Finder to rename here (Settings ▸ Folders).</source>
+        <comment>Error when the Finder-control (Automation) permission is missing</comment>
+        <translation>Sta Orvik toe Finder te bedienen om hier te hernoemen (Instellingen ▸ Mappen).</translation>
+    </message>
+    <message>
+        <source>To rename files here, allow access to this folder.</source>
+        <comment>Open-panel message asking for folder access before renaming</comment>
+        <translation>Geef toegang tot deze map om hier bestanden te hernoemen.</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <comment>Open-panel confirm button granting folder access</comment>
+        <translation>Sta toe</translation>
+    </message>
+    <message>
+        <source>The file could not be found at its renamed location.</source>
+        <comment>Revert failure: the renamed file is gone or moved</comment>
+        <translation>Het bestand is niet gevonden op de plek waar het na het hernoemen stond.</translation>
+    </message>
+    <message>
+        <source>No permission to rename in this folder.</source>
+        <comment>Error when the user declined folder access for renaming</comment>
+        <translation>Geen toestemming om in deze map te hernoemen.</translation>
+    </message>
+    <message>
         <source>This file is online-only. Download it in its cloud app first, then try again.</source>
-        <comment>Shown on a file row when the file's content is not on this computer</comment>
+        <comment>Error for cloud placeholder files whose content is not on this computer</comment>
         <translation>Dit bestand staat alleen online. Download het eerst in de cloud-app en probeer het dan opnieuw.</translation>
     </message>
 </context>
