@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>This file is online-only. Download it in its cloud app first, then try again.</source>
-        <comment>Error for cloud placeholder files whose content is not on this computer</comment>
+        <comment>Error for cloud placeholder files whose content is not on this Mac</comment>
         <translation>Este archivo solo está en línea. Descárgalo primero en su app de la nube y vuelve a intentarlo.</translation>
     </message>
 </context>

@@ -105,7 +105,7 @@ Probe probe(const QString& path, QString* message, bool* empty) {
 QString onlineOnlyMessage() {
     return localized(QT_TRANSLATE_NOOP3(
         "Orvik", "This file is online-only. Download it in its cloud app first, then try again.",
-        "Error for cloud placeholder files whose content is not on this computer"));
+        "Error for cloud placeholder files whose content is not on this Mac"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 const TextKey kOnlineOnly = QT_TRANSLATE_NOOP3(
     "Orvik", "This file is online-only. Download it in its cloud app first, then try again.",
-    "Error for cloud placeholder files whose content is not on this computer");
+    "Error for cloud placeholder files whose content is not on this Mac");
 const QString kEnglish =
     QStringLiteral("This file is online-only. Download it in its cloud app first, then try again.");
 
