@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -133,14 +134,19 @@ void BM_Batch100(benchmark::State& state) {
         f.write("A letter about the invoice for the month of March, with enough words.");
         paths << path;
     }
+    stores();
     for (auto _ : state) {
         RenamerViewModel vm(std::make_shared<SlowSuggester>(), stores().templates, stores().log);
         vm.add(paths, true);
+        // The main thread sleeps in its event loop until the run ends: its CPU time is
+        // what applying the results cost.
+        QEventLoop loop;
+        QObject::connect(&vm, &RenamerViewModel::isSuggestingChanged, &loop, [&] {
+            if (!vm.isSuggesting()) loop.quit();
+        });
+        QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
         vm.suggestAll();
-        QDeadlineTimer deadline(std::chrono::minutes(2));
-        while (vm.isSuggesting() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
+        if (vm.isSuggesting()) loop.exec();
         if (vm.isSuggesting() || vm.processedCount() != 100)
             state.SkipWithError("batch incomplete");
         state.counters["overIdeal"] = *vm.lastSuggestSeconds() / 6.0;
