@@ -150,6 +150,18 @@ TEST_F(ImageContentTest, HeifIsReducedFromTheFullImageNotItsEmbeddedPreview) {
     expectUprightQuadrants(decoded, "heic with preview");
 }
 
+TEST_F(ImageContentTest, ColourProfilesAndDeepPixelsComeOutInSrgb) {
+    const QImage picture = quadrantImage(96, 64);
+    // Read without their profiles, P3 red and green would be off by 50 and more.
+    ASSERT_TRUE(test::writeInColourSpace(dir.filePath("wide.png"), picture, "p3"));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGBX64).save(dir.filePath("deep.png")));
+    for (const char* name : {"wide.png", "deep.png"}) {
+        const std::optional<FileContent::Image> image = imageOf(extractImage(dir.filePath(name)));
+        ASSERT_TRUE(image) << name;
+        expectUprightQuadrants(QImage::fromData(image->data, "JPEG"), name);
+    }
+}
+
 TEST_F(ImageContentTest, TransparentPartsBecomeWhite) {
     QImage picture(80, 40, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
