@@ -42,6 +42,7 @@ void TextLayerPrefix::append(const QString& pageText) {
     if (collapsed_.endsWith(QLatin1Char(' ')) && collapsedPiece.startsWith(QLatin1Char(' ')))
         collapsedPiece.remove(0, 1);
     collapsed_ += collapsedPiece;
+    countBound_ += text::graphemeCount(collapsedPiece);
 
     if (!decided_) {
         words_ += countWords(pageText, kWords - words_);
@@ -50,9 +51,13 @@ void TextLayerPrefix::append(const QString& pageText) {
             looksLikeText_ = ContentExtractor::looksLikeText(text_);
         }
     }
-    if (decided_) {
-        settled_ = !looksLikeText_ || text::graphemeCount(text::trimSpacesAndTabs(collapsed_)) >=
-                                          ContentExtractor::kMaxTextLength + kCapMargin;
+    if (decided_ && !looksLikeText_) {
+        settled_ = true;
+    } else if (decided_ && countBound_ - boundAtLastCount_ >= shortOfCap_) {
+        const qsizetype count = text::graphemeCount(text::trimSpacesAndTabs(collapsed_));
+        boundAtLastCount_ = countBound_;
+        shortOfCap_ = ContentExtractor::kMaxTextLength + kCapMargin - count;
+        settled_ = shortOfCap_ <= 0;
     }
 }
 

@@ -31,6 +31,12 @@ private:
 
     QString text_;
     QString collapsed_;  // text_ with white-space runs collapsed
+    // Joining texts can only merge character clusters at the seam, so the sum of the
+    // pieces' counts bounds the count from above; the exact count of the whole is only
+    // taken when the bound has grown enough to reach the cap.
+    qsizetype countBound_ = 0;
+    qsizetype boundAtLastCount_ = 0;
+    qsizetype shortOfCap_ = 0;
     bool first_ = true;
     int words_ = 0;
     bool decided_ = false;

@@ -42,8 +42,10 @@ tesseract::TessBaseAPI* threadEngine() {
         static std::mutex startup;
         const std::lock_guard<std::mutex> lock(startup);
         auto api = std::make_unique<tesseract::TessBaseAPI>();
-        // Missing language data and blank pages would otherwise be reported on stderr.
-        api->SetVariable("debug_file", "/dev/null");
+        // Missing language data and blank pages would otherwise be reported on stderr. The
+        // setting is global and outlives the engine that sets it.
+        static bool quiet = false;
+        if (!quiet) quiet = api->SetVariable("debug_file", "/dev/null");
         if (api->Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) == 0) {
             api->SetPageSegMode(tesseract::PSM_AUTO);
             engine.api = std::move(api);

@@ -16,9 +16,6 @@
 #include "platform/text.h"
 #include "test_support.h"
 
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace orvik {
 namespace {
 
@@ -52,8 +49,13 @@ public:
     QStringList recognised;
     int recognitionCalls = 0;
 
+    int textCalls = 0;
+
     int pageCount() const override { return int(layers.size()); }
-    std::optional<QString> pageText(int index) override { return layers.value(index); }
+    std::optional<QString> pageText(int index) override {
+        ++textCalls;
+        return layers.value(index);
+    }
     std::optional<QString> recognisePage(int index) override {
         ++recognitionCalls;
         return recognised.value(index);
@@ -231,45 +233,68 @@ TEST_F(PdfTextTest, EarlyStopOnAFailedTestGoesToRecognition) {
     EXPECT_TRUE(textOf(result).startsWith(QStringLiteral("recognised page 0 recognised page 1")));
 }
 
+// The stop-word test sees exactly the first 200 words of two letters or more, which may
+// end anywhere, also right at a page end; one-letter words and digits do not count.
+TEST_F(PdfTextTest, EarlyStopWaitsForTheTwoHundredthWord) {
+    auto words = [](int plain, int stops) {
+        QStringList list;
+        for (int i = 0; i < plain; ++i) list.append(QStringLiteral("zork y 42"));
+        for (int i = 0; i < stops; ++i) list.append(QStringLiteral("the"));
+        return list.join(QLatin1Char(' '));
+    };
+    const struct {
+        const char* name;
+        QStringList layers;
+        bool readsLikeText;
+    } cases[] = {
+        // 15 hits in 199 words; the 200th, a hit, comes on the next page: 16 / 200.
+        {"hit on the next page", {words(184, 15), words(0, 1) + ' ' + words(400, 0)}, true},
+        {"miss on the next page", {words(184, 15), words(401, 0)}, false},
+        // 16 hits in the first 200 words, none in the next 400.
+        {"decided on the first page", {words(184, 16), words(400, 0), words(400, 0)}, true},
+        {"one word per page", QStringList(200, QStringLiteral("zork")) << words(0, 17), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource pages;
+        pages.layers = c.layers;
+        for (qsizetype i = 0; i < c.layers.size(); ++i)
+            pages.recognised.append(QStringLiteral("recognised text of page %1").arg(i));
+        MemorySource copy = pages;
+        const Extraction result = ContentExtractor::extractPDF(pages);
+        EXPECT_EQ(result, readWhole(copy));
+        EXPECT_EQ(pages.recognitionCalls == 0, c.readsLikeText);
+    }
+}
+
 // Random layers of words, stop words, digits, odd white space and combining marks:
 // the early stop always agrees with reading everything.
 TEST_F(PdfTextTest, EarlyStopAgreesWithTheWholeLayerOnRandomDocuments) {
-    const QStringList tokens = {"the",
-                                "de",
-                                "que",
-                                "más",
-                                "Zorblat",
-                                "qx",
-                                "a",
-                                "y",
-                                "1234",
-                                "12.50",
-                                "x\u0301y",
-                                "\u0345a",
-                                "l\u2019\u00e9t\u00e9",
-                                "\u00a0",
-                                "\t",
-                                "\n\n",
-                                "   ",
-                                "\u2003",
-                                "🙂",
-                                "ΣΑΣ",
-                                "İstanbul",
-                                "-",
-                                "word",
-                                "e\u0301",
-                                "\u0600",
-                                "\r\n"};
+    const QStringList stops = {"the", "de", "que", "más", "En"};
+    // clang-format off
+    const QStringList others = {
+        "Zorblat", "qx", "a", "y", "1234", "12.50", "x\u0301y", "\u0345a", "l\u2019\u00e9t\u00e9",
+        "\u00a0", "\t", "\n\n", "   ", "\u2003", "🙂", "ΣΑΣ", "İstanbul", "-", "word", "e\u0301",
+        "\u0600", "\r\n", "thee", "ab"};
+    // clang-format on
     QRandomGenerator random(20261218);
-    for (int round = 0; round < 300; ++round) {
+    int cutShort = 0;
+    for (int round = 0; round < 400; ++round) {
         MemorySource pages;
-        const int pageCount = random.bounded(0, 12);
-        const int density = random.bounded(1, 900);
+        // A few long pages, or a great many short ones so that page ends fall right at
+        // the 200th word and at the cap.
+        const bool shortPages = random.bounded(2) == 0;
+        const int pageCount = shortPages ? random.bounded(0, 3000) : random.bounded(0, 14);
+        const int density = shortPages ? random.bounded(1, 8) : random.bounded(1, 1500);
+        // From no stop words at all to one token in three, so both outcomes of the test
+        // come up, often decided inside a page.
+        const int stopShare = random.bounded(4) == 0 ? 0 : random.bounded(1, 30);
         for (int p = 0; p < pageCount; ++p) {
             QString page;
             const int length = random.bounded(0, density);
             for (int t = 0; t < length; ++t) {
-                page += tokens[random.bounded(int(tokens.size()))];
+                const QStringList& from = random.bounded(100) < stopShare ? stops : others;
+                page += from[random.bounded(int(from.size()))];
                 if (random.bounded(3) != 0) page += QLatin1Char(' ');
             }
             pages.layers.append(page);
@@ -278,7 +303,10 @@ TEST_F(PdfTextTest, EarlyStopAgreesWithTheWholeLayerOnRandomDocuments) {
         }
         MemorySource copy = pages;
         ASSERT_EQ(ContentExtractor::extractPDF(pages), readWhole(copy)) << "round " << round;
+        if (pages.textCalls < pageCount) ++cutShort;
     }
+    // Enough of the documents stop early for the comparison to mean something.
+    EXPECT_GT(cutShort, 100);
 }
 
 TEST_F(PdfTextTest, RendersAtTwiceThePointSize) {
