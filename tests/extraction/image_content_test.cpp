@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <thread>
+#include <vector>
 
 #include "fixtures/image_fixtures.h"
 #include "test_support.h"
@@ -159,6 +161,29 @@ TEST_F(ImageContentTest, ColourProfilesAndDeepPixelsComeOutInSrgb) {
         const std::optional<FileContent::Image> image = imageOf(extractImage(dir.filePath(name)));
         ASSERT_TRUE(image) << name;
         expectUprightQuadrants(QImage::fromData(image->data, "JPEG"), name);
+    }
+}
+
+TEST_F(ImageContentTest, ReadersRunningAtOnceGiveWhatEachGivesAlone) {
+    QStringList paths;
+    for (const char* ext : {"jpg", "heic", "png", "tga", "icns", "avif", "exr", "gif"}) {
+        const QString path = dir.filePath(QString("together.") + ext);
+        ASSERT_TRUE(test::writeImageFixture(path, ext, quadrantImage(640, 480)));
+        paths << path;
+    }
+    std::vector<Extraction> alone;
+    for (const QString& path : paths) alone.push_back(extractImage(path));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::optional<Extraction>> together(size_t(paths.size()));
+        std::vector<std::thread> workers;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            workers.emplace_back([&, i] { together[size_t(i)] = extractImage(paths[i]); });
+        }
+        for (std::thread& worker : workers) worker.join();
+        for (size_t i = 0; i < alone.size(); ++i) {
+            ASSERT_TRUE(alone[i].isContent()) << paths[qsizetype(i)].toStdString();
+            EXPECT_EQ(together[i], alone[i]) << paths[qsizetype(i)].toStdString();
+        }
     }
 }
 
