@@ -14,6 +14,7 @@ namespace orvik {
 // The icons the views name by their design symbol name ("gearshape", "sparkles", ...),
 // drawn from the bundled Lucide SVGs: tinted in the asked colour, the stroke following
 // the asked weight, and painted as vectors so they stay sharp at every pixel ratio.
+// Main thread only (the tinted renderers are cached).
 namespace SymbolImage {
 
 // Every symbol name the views use.

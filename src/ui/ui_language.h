@@ -27,6 +27,7 @@ namespace orvik {
 // the new locale on its content, which Qt hands down to the children with a
 // QEvent::LocaleChange) and then `languageChanged` (the retranslate functions run), so a
 // text that formats numbers through its widget's locale already sees the new one.
+// Main thread only, like the views that use it.
 class UILanguage : public QObject {
     Q_OBJECT
 
