@@ -182,7 +182,6 @@ TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"empty-tree.pdf", test::zeroPagePdf()},
         {"drawing.ai", QByteArray("%!PS-Adobe-3.0\n%%Creator: Illustrator\n%%EOF\n")},
         {"cut.pdf", test::textLayerPdf({test::sampleProse("en", 600)}).left(400)},
     };
@@ -192,6 +191,15 @@ TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
                   Extraction::noTextFound());
     }
     EXPECT_EQ(ContentExtractor::extractPDF(missingPath()), Extraction::noTextFound());
+}
+
+TEST_F(PdfTextTest, ZeroPagesGiveNoTextFound) {
+    const QString path = write(QStringLiteral("zero.pdf"), test::zeroPagePdf());
+    auto pages = open(path);
+    ASSERT_TRUE(pages);  // a readable document, just without pages
+    EXPECT_EQ(pages->pageCount(), 0);
+    EXPECT_EQ(ContentExtractor::extractPDF(*pages), Extraction::noTextFound());
+    EXPECT_EQ(pages->recognitionCalls, 0);
 }
 
 TEST_F(PdfTextTest, PdfCompatibleAiIsReadLikeAPdf) {
