@@ -45,8 +45,10 @@ QDateTime now() { return QDateTime::currentDateTimeUtc(); }
 }  // namespace
 
 QString RenameLog::Entry::id() const {
+    // Plain digits, never an exponent: 788000000 would otherwise come out as "7.88e+08".
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, referenceSeconds(date));
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, referenceSeconds(date),
+                                      std::chars_format::fixed);
     return toPath + u'@' + QString::fromLatin1(buffer, result.ptr - buffer);
 }
 

@@ -119,6 +119,27 @@ TEST_F(RenameLogTest, ReadsBothFormsAndIgnoresUnknownMembers) {
     EXPECT_EQ(RenameLog::decode(RenameLog::encode(log.entries())), log.entries());
 }
 
+TEST_F(RenameLogTest, TheIdIsThePathAndTheShortestDecimalOfTheDate) {
+    struct Case {
+        double seconds;
+        const char* id;
+    };
+    const Case cases[] = {
+        {787654321.5, "/a/B.pdf@787654321.5"},
+        {787654321.125, "/a/B.pdf@787654321.125"},
+        {788000000, "/a/B.pdf@788000000"},
+        {100000000, "/a/B.pdf@100000000"},
+        {0, "/a/B.pdf@0"},
+        {-0.25, "/a/B.pdf@-0.25"},
+        {0.001, "/a/B.pdf@0.001"},
+    };
+    for (const Case& c : cases) {
+        const Entry entry{QStringLiteral("/a/b.pdf"), QStringLiteral("/a/B.pdf"), at(c.seconds),
+                          std::nullopt};
+        EXPECT_EQ(entry.id(), QString::fromUtf8(c.id)) << c.seconds;
+    }
+}
+
 TEST_F(RenameLogTest, UndecodableHistoryStartsEmptyAndIsKeptAside) {
     const QByteArray cases[] = {
         R"([{"fromPath": "/a/x.pdf", "toPath": "/a/y.pdf"}])",    // no date
