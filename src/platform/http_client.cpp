@@ -4,6 +4,7 @@
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace orvik {
 
@@ -12,6 +13,9 @@ namespace {
 // Replies of the services we talk to are a few kilobytes; this only stops a runaway
 // peer from filling memory.
 constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
+
+// More than the suggestion batch ever has in flight.
+constexpr size_t kMaxIdleHandles = 8;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -47,6 +51,31 @@ struct HttpClient::Shared {
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
     std::mutex settingsMutex;
     QByteArray caFile;
+    // Idle handles, each holding its own live connection. libcurl does not support a
+    // connection cache shared by concurrent threads, so connections are reused by handing
+    // a whole handle to one request at a time; TLS sessions and name lookups are shared.
+    std::mutex poolMutex;
+    std::vector<CURL*> idle;
+
+    std::unique_ptr<CURL, EasyDeleter> takeHandle() {
+        {
+            std::lock_guard guard(poolMutex);
+            if (!idle.empty()) {
+                CURL* handle = idle.back();
+                idle.pop_back();
+                return std::unique_ptr<CURL, EasyDeleter>(handle);
+            }
+        }
+        return std::unique_ptr<CURL, EasyDeleter>(curl_easy_init());
+    }
+
+    void returnHandle(std::unique_ptr<CURL, EasyDeleter> handle) {
+        // Forgets every option of the request that used it (headers, body, buffers) but
+        // keeps its live connection.
+        curl_easy_reset(handle.get());
+        std::lock_guard guard(poolMutex);
+        if (idle.size() < kMaxIdleHandles) idle.push_back(handle.release());
+    }
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Shared*>(user)->locks[size_t(data)].lock();
@@ -62,12 +91,15 @@ HttpClient::HttpClient() : shared_(std::make_unique<Shared>()) {
     curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
     curl_share_setopt(shared_->share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
     curl_share_setopt(shared_->share, CURLSHOPT_USERDATA, shared_.get());
-    curl_share_setopt(shared_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(shared_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     curl_share_setopt(shared_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
-HttpClient::~HttpClient() { curl_share_cleanup(shared_->share); }
+HttpClient::~HttpClient() {
+    // The handles use the share: they go first.
+    for (CURL* handle : shared_->idle) curl_easy_cleanup(handle);
+    curl_share_cleanup(shared_->share);
+}
 
 HttpClient& HttpClient::shared() {
     static HttpClient client;
@@ -105,7 +137,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         headers.reset(appended);
     }
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURL, EasyDeleter> easy = shared_->takeHandle();
     if (!easy) throw TransportError(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY)));
     CURL* handle = easy.get();
 
@@ -144,6 +176,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = int(status);
+    shared_->returnHandle(std::move(easy));
     return response;
 }
 

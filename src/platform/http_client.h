@@ -32,9 +32,10 @@ struct HttpResponse {
     QByteArray body;
 };
 
-// Blocking HTTP(S) on libcurl, called from worker threads. One client holds one share
-// handle, so connections, TLS sessions and name lookups are reused across requests and
-// threads. Peer and host verification are always on; nothing of a request is logged.
+// Blocking HTTP(S) on libcurl, called from worker threads. A request borrows an idle
+// handle with its live connection, so connections are reused across requests; TLS
+// sessions and name lookups are shared across threads. Peer and host verification are
+// always on; nothing of a request is logged.
 class HttpClient {
 public:
     HttpClient();

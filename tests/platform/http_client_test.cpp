@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "fixtures/http_fixtures.h"
 
 namespace orvik {
@@ -63,6 +67,35 @@ TEST_F(HttpClientTest, ReusesOneConnectionForSequentialRequests) {
     for (int i = 0; i < 5; ++i) client.send(post(QStringLiteral("/"), "{}"));
     EXPECT_EQ(server.requests().size(), 5);
     EXPECT_EQ(server.connectionCount(), 1);
+}
+
+// Five threads at once, as the suggestion batch sends: every reply reaches the request it
+// answers, and the connections are reused rather than opened per request.
+TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnReplyOverReusedConnections) {
+    server.setHandler([](const test::RecordedRequest& request) {
+        return CannedReply{200, "echo:" + request.body};
+    });
+    constexpr int kThreads = 5;
+    constexpr int kPerThread = 20;
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                const QByteArray body = QByteArray::number(t * 1000 + i);
+                try {
+                    if (client.send(post(QStringLiteral("/"), body)).body != "echo:" + body)
+                        ++mismatches;
+                } catch (const TransportError&) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(server.requests().size(), kThreads * kPerThread);
+    EXPECT_LE(server.connectionCount(), kThreads);
 }
 
 TEST_F(HttpClientTest, RefusesAnUntrustedCertificateWithCurlsMessage) {
