@@ -7,8 +7,16 @@
 namespace orvik::Fonts {
 namespace {
 
+qreal logicalDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
 QFont sized(QFont font, qreal points, QFont::Weight weight) {
-    font.setPointSizeF(points);
+    // The design's points are logical pixels, the unit of every other length in the
+    // views; Qt's points are 1/72 inch, which at 96 dpi would make text a third larger
+    // than the frames drawn around it.
+    font.setPointSizeF(points * 72.0 / logicalDpi());
     font.setWeight(weight);
     font.setItalic(false);
     font.setUnderline(false);
@@ -35,10 +43,8 @@ QFont monospaced(qreal points, QFont::Weight weight) {
     return sized(font, points, weight);
 }
 
-qreal pixelsForPoints(qreal points) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return points * dpi / 72.0;
-}
+qreal pixelsForPoints(qreal points) { return points; }
+
+qreal designPoints(const QFont& font) { return font.pointSizeF() * logicalDpi() / 72.0; }
 
 }  // namespace orvik::Fonts

@@ -45,7 +45,7 @@ QPoint fillPoint(const StyledButton& button, const StyleCase& c) {
 
 TEST_P(ButtonStyleTest, MetricsFollowTheStyle) {
     const StyleCase& c = GetParam();
-    EXPECT_EQ(c.style.font.pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(Fonts::designPoints(c.style.font), 14);
     EXPECT_EQ(c.style.font.weight(), c.weight);
     EXPECT_EQ(c.style.textColor, c.text);
     StyledButton button(c.style, QStringLiteral("Rename"));
@@ -114,7 +114,7 @@ TEST(ButtonShapes, CornersFollowTheShape) {
     EXPECT_TRUE(near(p.pixelColor(0, 0), Qt::white));
     EXPECT_TRUE(near(q.pixelColor(0, 0), Qt::white));
     EXPECT_TRUE(near(p.pixelColor(4, 4), Palette::accent)) << describe(p.pixelColor(4, 4));
-    EXPECT_TRUE(near(q.pixelColor(4, 4), Qt::white)) << describe(q.pixelColor(4, 4));
+    EXPECT_TRUE(near(q.pixelColor(3, 3), Qt::white)) << describe(q.pixelColor(3, 3));
     // The capsule's ends are half circles: the middle of its left edge is filled.
     EXPECT_TRUE(near(q.pixelColor(1, pill.height() / 2), Palette::accent, 40));
 }

@@ -36,7 +36,7 @@ TEST(FontsTest, TheThreeDesignsResolveToInstalledFamilies) {
     EXPECT_NE(serif.family(), sans.family());
     EXPECT_TRUE(serif.italic());
     EXPECT_TRUE(mono.fixedPitch()) << mono.family().toStdString();
-    EXPECT_DOUBLE_EQ(Fonts::system(11.5).pointSizeF(), 11.5);
+    EXPECT_DOUBLE_EQ(Fonts::designPoints(Fonts::system(11.5)), 11.5);
     EXPECT_EQ(Fonts::system(12, QFont::DemiBold).weight(), QFont::DemiBold);
 }
 

@@ -39,12 +39,12 @@ TEST(SymbolImageTest, UnknownNamesDrawNothing) {
 }
 
 TEST(SymbolImageTest, SizeAndPixelRatio) {
-    // 12 pt at 96 logical dots per inch is 16 device-independent pixels.
-    EXPECT_DOUBLE_EQ(SymbolImage::edgeFor(12), 16);
+    // The design's 12 points are 12 device-independent pixels.
+    EXPECT_DOUBLE_EQ(SymbolImage::edgeFor(12), 12);
     const QPixmap sharp =
         SymbolImage::pixmap(QStringLiteral("folder"), 12, Qt::black, QFont::Normal, 2.0);
-    EXPECT_EQ(sharp.size(), QSize(32, 32));
-    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+    EXPECT_EQ(sharp.size(), QSize(24, 24));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(12, 12));
 }
 
 TEST(SymbolImageTest, HeavierWeightsDrawMoreInk) {
@@ -69,14 +69,14 @@ TEST(SymbolImageTest, FilledVariants) {
     const QImage ring =
         SymbolImage::pixmap(QStringLiteral("info.circle"), 24, Palette::success, QFont::Normal, 1.0)
             .toImage();
-    const QPoint insideDisc(8, 24);  // left of the tick, inside the circle
+    const QPoint insideDisc(7, 15);  // left of the tick, inside the circle
     EXPECT_TRUE(test::near(badge.pixelColor(insideDisc), Palette::success))
         << test::describe(badge.pixelColor(insideDisc));
     EXPECT_EQ(ring.pixelColor(insideDisc).alpha(), 0);
     const QImage play =
         SymbolImage::pixmap(QStringLiteral("play.fill"), 24, Qt::black, QFont::Normal, 1.0)
             .toImage();
-    EXPECT_EQ(play.pixelColor(14, 16).alpha(), 255);
+    EXPECT_EQ(play.pixelColor(10, 12).alpha(), 255);
 }
 
 }  // namespace
