@@ -43,13 +43,19 @@ QString photo(const QString& name, int width, int height) {
 QString jpeg24() { return photo("photo-24mp.jpg", 6000, 4000); }
 QString heic12() { return photo("photo-12mp.heic", 4032, 3024); }
 
-QString fiftyMegapixels(int index) {
-    const QString first = photo("photo-50mp-0.jpg", 8660, 5774);
+QString tinyJpeg() { return photo("tiny.jpg", 64, 48); }
+
+QString copies(const QString& first, int index) {
     if (index == 0) return first;
-    const QString path = files().filePath(QString("photo-50mp-%1.jpg").arg(index));
+    QString path = first;
+    path.insert(path.lastIndexOf('.'), QString("-%1").arg(index));
     if (!QFile::exists(path)) QFile::copy(first, path);
     return path;
 }
+
+QString heic50(int index) { return copies(photo("photo-50mp.heic", 8660, 5774), index); }
+
+QString fiftyMegapixels(int index) { return copies(photo("photo-50mp.jpg", 8660, 5774), index); }
 
 QString tool(const char* name) {
     // The distribution's binary itself, not whatever wrapper comes first on PATH.
@@ -111,6 +117,15 @@ void BM_Convert_Jpeg24MP(benchmark::State& state) {
     toolBench(state, tool("convert-im6.q16"),
               {jpeg24(), "-thumbnail", "1568x1568", "-quality", "80", outJpeg()});
 }
+// What starting the tools costs by itself, on a picture of 64 x 48 pixels.
+void BM_Vipsthumbnail_Startup(benchmark::State& state) {
+    toolBench(state, tool("vipsthumbnail"),
+              {tinyJpeg(), "-s", "1568", "-o", outJpeg() + "[Q=80,strip]"});
+}
+void BM_Convert_Startup(benchmark::State& state) {
+    toolBench(state, tool("convert-im6.q16"),
+              {tinyJpeg(), "-thumbnail", "1568x1568", "-quality", "80", outJpeg()});
+}
 void BM_Convert_Heic12MP(benchmark::State& state) {
     toolBench(state, tool("convert-im6.q16"),
               {heic12(), "-thumbnail", "1568x1568", "-quality", "80", outJpeg()});
@@ -161,24 +176,28 @@ void BM_FiveJpeg50MPAtOnce(benchmark::State& state) {
     fiveAtOnce(state, paths);
 }
 void BM_FiveHeic12MPAtOnce(benchmark::State& state) {
-    const QString first = heic12();
-    QStringList paths{first};
-    for (int i = 1; i < 5; ++i) {
-        const QString path = files().filePath(QString("photo-12mp-%1.heic").arg(i));
-        if (!QFile::exists(path)) QFile::copy(first, path);
-        paths << path;
-    }
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) paths << copies(heic12(), i);
+    fiveAtOnce(state, paths);
+}
+
+void BM_FiveHeic50MPAtOnce(benchmark::State& state) {
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) paths << heic50(i);
     fiveAtOnce(state, paths);
 }
 
 BENCHMARK(BM_FiveJpeg50MPAtOnce)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FiveHeic12MPAtOnce)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FiveHeic50MPAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Orvik_Jpeg24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Vipsthumbnail_Jpeg24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Convert_Jpeg24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Orvik_Heic12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Vipsthumbnail_Heic12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Convert_Heic12MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Vipsthumbnail_Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Convert_Startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table, then how our reader's time compares with each tool's.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -225,7 +244,11 @@ int main(int argc, char** argv) {
     if (writer == 0) {
         jpeg24();
         heic12();
-        for (int i = 0; i < 5; ++i) fiftyMegapixels(i);
+        tinyJpeg();
+        for (int i = 0; i < 5; ++i) {
+            fiftyMegapixels(i);
+            heic50(i);
+        }
         std::fflush(nullptr);
         _exit(0);
     }

@@ -6,6 +6,8 @@
 #include <vips/vips.h>
 #pragma pop_macro("signals")
 
+#include <malloc.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -457,7 +459,11 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     }
     VipsPtr thumbnail = upright(VipsPtr(out), s.orientation);
     if (!thumbnail) return std::nullopt;
-    return encodeJpeg(std::move(thumbnail), quality);
+    std::optional<QByteArray> jpeg = encodeJpeg(std::move(thumbnail), quality);
+    // The decoder's frame came from the heap of this worker thread, which would otherwise keep
+    // the hundreds of megabytes after the picture is done.
+    if (s.route == Route::heif) malloc_trim(0);
+    return jpeg;
 }
 
 }  // namespace orvik
