@@ -186,6 +186,10 @@ TEST(SanitizeFileName, Table) {
     const std::vector<Case> cases{
         {q("  Invoice  "), q("Invoice")},
         {q("\"'`Invoice`'\""), q("Invoice")},
+        // The outer white space goes before the quotes are looked at; a quote run ends at
+        // the first other character, even one removed later.
+        {q(" `Invoice` "), q("Invoice")},
+        {q("'/'x"), q("'x")},
         {q("It's a 'draft'"), q("It's a 'draft")},
         {q("Invoice\nMarch"), q("InvoiceMarch")},
         {q("Invoice\r\n\tMarch"), q("InvoiceMarch")},
