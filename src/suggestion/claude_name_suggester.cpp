@@ -93,9 +93,9 @@ std::optional<ClaudeNameSuggester::APIErrorResponse> ClaudeNameSuggester::APIErr
 QUrl ClaudeNameSuggester::endpoint() {
     static const QUrl url = [] {
         QUrl base(QStringLiteral(ORVIK_API_BASE_URL));
-        QString path = base.path();
+        QString path = base.path(QUrl::FullyEncoded);
         while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-        base.setPath(path + QStringLiteral("/v1/messages"));
+        base.setPath(path + QStringLiteral("/v1/messages"), QUrl::TolerantMode);
         return base;
     }();
     return url;

@@ -66,9 +66,10 @@ QString RelayClient::makeCredential() {
 
 QUrl RelayClient::suggestURL() const {
     QUrl url = baseURL_;
-    QString path = url.path();
+    // Encoded, so that an escaped "/" in the base path stays part of its segment.
+    QString path = url.path(QUrl::FullyEncoded);
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-    url.setPath(path + QStringLiteral("v1/suggest"));
+    url.setPath(path + QStringLiteral("v1/suggest"), QUrl::TolerantMode);
     return url;
 }
 

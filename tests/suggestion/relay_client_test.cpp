@@ -88,6 +88,8 @@ TEST(RelayClientAddressTest, AppendsTheSuggestPathToTheBasePath) {
         {"https://relay.example/api", "https://relay.example/api/v1/suggest"},
         {"https://relay.example/api/", "https://relay.example/api/v1/suggest"},
         {"https://relay.example:8443/a/b", "https://relay.example:8443/a/b/v1/suggest"},
+        {"https://relay.example/a%2Fb", "https://relay.example/a%2Fb/v1/suggest"},
+        {"https://relay.example/api?region=eu", "https://relay.example/api/v1/suggest?region=eu"},
     };
     HttpClient http;
     for (const auto& c : cases) {
