@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "fixtures/keychain_fixtures.h"
 
@@ -96,6 +99,22 @@ TEST_F(KeychainTest, AnEmptyValueIsAValueAndDeleteRemovesIt) {
     EXPECT_FALSE(keychainRead(service, account).has_value());
     EXPECT_TRUE(itemPaths(service, account).isEmpty());
     keychainDelete(service, account);  // nothing left to delete: still quiet
+}
+
+// The router and the direct client read the key from five suggestion threads at once.
+TEST_F(KeychainTest, ConcurrentReadsAllSeeTheStoredValue) {
+    ASSERT_TRUE(keychainSave(QStringLiteral("sk-shared"), service, account));
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 5; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                if (keychainRead(service, account) != QStringLiteral("sk-shared")) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // No session bus at all: reads give nothing and saves fail, without throwing. Runs in a
