@@ -56,8 +56,9 @@ void TextLayerPrefix::append(const QString& pageText) {
     } else if (decided_ && countBound_ - boundAtLastCount_ >= shortOfCap_) {
         const qsizetype count = text::graphemeCount(text::trimSpacesAndTabs(collapsed_));
         boundAtLastCount_ = countBound_;
-        shortOfCap_ = ContentExtractor::kMaxTextLength + kCapMargin - count;
-        settled_ = shortOfCap_ <= 0;
+        // The spaces trimmed from both ends may count again once more text follows.
+        shortOfCap_ = ContentExtractor::kMaxTextLength + kCapMargin - count - 2;
+        settled_ = count >= ContentExtractor::kMaxTextLength + kCapMargin;
     }
 }
 

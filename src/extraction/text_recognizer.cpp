@@ -4,7 +4,6 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -14,13 +13,11 @@ namespace {
 constexpr const char* kLanguages = "eng+nld+spa";
 
 // Tesseract's OpenMP loops spread one page over several threads and triple the CPU
-// time for no gain. OMP_THREAD_LIMIT only helps when it is in the environment before
-// libgomp loads, so it is set for child processes and anything loaded later, and each
-// engine thread also switches OpenMP's parallel regions off for itself (libgomp keeps
-// that setting per thread).
+// time for no gain. OMP_THREAD_LIMIT=1 would stop that, but libgomp reads it only when
+// it loads, with the program, and setting the environment once worker threads run is
+// unsafe. So each engine thread switches OpenMP's parallel regions off for itself
+// (libgomp keeps that setting per thread), which has the same effect.
 void limitOpenMP() {
-    static std::once_flag once;
-    std::call_once(once, [] { setenv("OMP_THREAD_LIMIT", "1", 1); });
     using SetLevels = void (*)(int);
     static const auto setLevels =
         reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
