@@ -112,7 +112,9 @@ std::optional<QByteArray> keychainReadData(const QString& service, const QString
 std::optional<QString> keychainRead(const QString& service, const QString& account) {
     const std::optional<QByteArray> data = keychainReadData(service, account);
     if (!data) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading byte-order mark is part of the value, not a marker to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*data);
     if (decoder.hasError()) return std::nullopt;
     return text;

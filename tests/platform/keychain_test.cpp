@@ -70,6 +70,21 @@ TEST_F(KeychainTest, FirstSaveAddsAndSecondSaveUpdatesInPlace) {
     EXPECT_EQ(keychainRead(service, account), QStringLiteral("sk-second ✓"));
 }
 
+TEST_F(KeychainTest, ValuesReadBackExactlyAsSaved) {
+    const QString values[] = {
+        QStringLiteral("sk-ant-api03-abc_DEF-123"),
+        QStringLiteral(" spaced \t"),
+        QStringLiteral("\uFEFFstarts with a byte-order mark"),
+        QStringLiteral("ключ ✓ 🔑"),
+        QString(QChar(0)) + QStringLiteral("nul inside"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        ASSERT_TRUE(keychainSave(value, service, account));
+        EXPECT_EQ(keychainRead(service, account), value);
+    }
+}
+
 TEST_F(KeychainTest, ItemsAreNamedByServiceAndAccountTogether) {
     const QString otherAccount = QStringLiteral("someone-else");
     ASSERT_TRUE(keychainSave(QStringLiteral("mine"), service, account));
