@@ -150,7 +150,7 @@ std::optional<QString> RenameLog::revert(const QString& id) {
     const auto it = std::find_if(entries_.cbegin(), entries_.cend(),
                                  [&id](const Entry& entry) { return entry.id() == id; });
     if (it == entries_.cend() || it->undoneAt) return std::nullopt;
-    const qsizetype index = it - entries_.cbegin();
+    const Entry original = *it;
 
     const QString renamed = it->toPath;
     if (!QFileInfo::exists(renamed))
@@ -169,9 +169,14 @@ std::optional<QString> RenameLog::revert(const QString& id) {
         return QString::fromLocal8Bit(error.what());
     }
 
-    entries_[index].undoneAt = now();
-    emit entriesChanged();
-    save();
+    // The access panel runs an event loop, so the history may have changed meanwhile: mark
+    // the entry where it is now, if it is still there.
+    const auto index = entries_.indexOf(original);
+    if (index >= 0) {
+        entries_[index].undoneAt = now();
+        emit entriesChanged();
+        save();
+    }
     if (onRevert_) {
         const RevertCallback callback = onRevert_;
         callback(renamed, restored);

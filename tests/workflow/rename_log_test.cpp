@@ -293,6 +293,34 @@ TEST_F(RenameLogTest, ARevertKeepsTheDeclinedFoldersOfTheLastRenameAction) {
     EXPECT_FALSE(QFileInfo::exists(renamed));
 }
 
+// The access panel runs an event loop; whatever happens to the history meanwhile, the
+// revert marks only its own entry, and still reports the restored file.
+TEST_F(RenameLogTest, AHistoryChangedWhileThePanelIsUpKeepsItsOtherEntries) {
+    const Entry other{QStringLiteral("/o/a.pdf"), QStringLiteral("/o/A.pdf"), at(5), std::nullopt};
+    const QList<Entry> cases[] = {{}, {other}};
+    for (const QList<Entry>& during : cases) {
+        test::freshDefaults();
+        test::TempDir folder;
+        RenameLog log(store());
+        int reverts = 0;
+        log.setOnRevert([&](const QString&, const QString&) { ++reverts; });
+        renameAndRecord(log, folder.write(QStringLiteral("scan.pdf"), "x"),
+                        QStringLiteral("Invoice"));
+        test::LockedFolder lock(folder.path());
+        if (!lock.locked()) GTEST_SKIP() << "cannot lock a folder here";
+        chooser = [&](const FolderAccess::FolderRequest& request) -> std::optional<QString> {
+            log.setEntries(during);
+            lock.unlock();
+            return request.directory;
+        };
+        FolderAccess::resetForTesting();
+        EXPECT_EQ(log.revert(log.entries()[0].id()), std::nullopt) << during.size();
+        EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("scan.pdf"))), "x");
+        EXPECT_EQ(reverts, 1);
+        EXPECT_EQ(log.entries(), during);
+    }
+}
+
 TEST_F(RenameLogTest, ClearingAndSavingEmptiesTheStoredHistory) {
     RenameLog log(store());
     log.record(QStringLiteral("/a/x"), QStringLiteral("/a/y"));
