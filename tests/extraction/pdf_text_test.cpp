@@ -19,6 +19,8 @@
 namespace orvik {
 namespace {
 
+using test::FixturePage;
+
 // Counts what the reader asks of a document, optionally answering recognition itself.
 class CountingSource final : public PdfPageSource {
 public:
@@ -163,6 +165,29 @@ TEST_F(PdfTextTest, RecognisesScansInEachLanguageAndJoinsThePages) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " in " << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("furniture")), text.indexOf(QStringLiteral("tuinset")));
     EXPECT_LT(text.indexOf(QStringLiteral("tuinset")), text.indexOf(QStringLiteral("pedido")));
+}
+
+TEST_F(PdfTextTest, FiveReadersRecogniseAtOnce) {
+    // Each worker thread has its own engine; reading together gives what reading alone does.
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        // Small pages keep the recognition short.
+        const FixturePage page = {.scanText = test::sampleProse(i % 2 ? "nl" : "en", 120, i),
+                                  .pointSize = 12};
+        paths.append(write(QStringLiteral("scan-%1.pdf").arg(i),
+                           test::pdfWithPages({page}, QPageSize(QPageSize::A6))));
+    }
+    QList<Extraction> alone;
+    for (const QString& path : paths) alone.append(ContentExtractor::extractPDF(path));
+    QList<Extraction> together(5, Extraction::noTextFound());
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 5; ++i)
+        threads.emplace_back([&, i] { together[i] = ContentExtractor::extractPDF(paths[i]); });
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(alone[i].isContent()) << i;
+        EXPECT_EQ(together[i], alone[i]) << i;
+    }
 }
 
 TEST_F(PdfTextTest, RecognitionStopsAfterThePageThatPassesTheCap) {
