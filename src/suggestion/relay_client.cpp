@@ -1,6 +1,7 @@
 #include "suggestion/relay_client.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <array>
 
 #include "platform/http_client.h"
@@ -11,9 +12,20 @@ namespace orvik {
 
 namespace {
 
+// QUrl has already turned every IPv4 literal into a dotted quad, so a name such as
+// "127.example.net" is not mistaken for this machine.
 bool isLoopbackHost(const QString& host) {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127")) return false;
+    for (const QString& part : parts) {
+        bool number = false;
+        part.toUInt(&number);
+        if (!number) return false;
+    }
+    return true;
 }
 
 }  // namespace

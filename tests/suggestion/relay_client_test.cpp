@@ -120,6 +120,9 @@ TEST(RelayClientAddressTest, TheEnvironmentOverridesOnlyWithAUsableAddress) {
         {"ftp://relay.test", nullptr},
         // The request carries a credential: never in clear to another machine.
         {"http://relay.test", nullptr},
+        {"http://127.relay.test", nullptr},
+        {"http://127.0.0.1.relay.test", nullptr},
+        {"http://[::1]:8080/r", "http://[::1]:8080/r"},
     };
     for (const auto& c : cases) {
         qputenv("ORVIK_RELAY_URL", c.value);
