@@ -69,8 +69,9 @@ std::optional<T> failed() {
 }
 
 enum class Route {
-    shrinkOnLoad,  // JPEG, PNG, WebP, GIF, TIFF, OpenEXR: vips_thumbnail reads the file itself
+    shrinkOnLoad,  // JPEG, PNG, WebP, GIF, TIFF: vips_thumbnail reads the file itself
     heif,          // HEIC, HEIF, AVIF: must not be reduced from the embedded thumbnail
+    openexr,       // read by file name only
     magick,        // BMP, ICO, TGA through ImageMagick: orientation is only a tag
     qt,            // ICNS, which libvips does not read
 };
@@ -146,11 +147,37 @@ bool magickMayRead(const QByteArray& head, const QString& suffix) {
     return suffix == QLatin1String("tga") && plausibleTga(head);
 }
 
-std::optional<Route> vipsRoute(const char* loader) {
+struct SourceUnref {
+    void operator()(VipsSource* source) const {
+        if (source) g_object_unref(source);
+    }
+};
+using SourcePtr = std::unique_ptr<VipsSource, SourceUnref>;
+
+// libvips' file-name calls read "name[options]" as options for the loader, so a file whose
+// name ends in brackets would be read as another file. Everything here goes through a
+// source or a loader's own call, which take the name as it is.
+SourcePtr sourceFor(const QByteArray& file) {
+    SourcePtr source(vips_source_new_from_file(file.constData()));
+    if (!source) vips_error_clear();
+    return source;
+}
+
+std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head,
+                              const QString& suffix) {
+    if (startsWith(head, "icns", 4)) return Route::qt;
+    if (startsWith(head, "\x76\x2f\x31\x01", 4)) return Route::openexr;
+    const SourcePtr source = sourceFor(file);
+    const char* loader = source ? vips_foreign_find_load_source(source.get()) : nullptr;
+    if (!loader) {
+        vips_error_clear();
+        // ImageMagick has no sniffing of its own here; see magickMayRead.
+        if (magickMayRead(head, suffix)) return Route::magick;
+        return std::nullopt;
+    }
     const QByteArray name = QByteArray(loader).toLower();
     if (name.contains("heif")) return Route::heif;
-    if (name.contains("magick")) return Route::magick;
-    for (const char* native : {"jpeg", "png", "webp", "gif", "tiff", "openexr"}) {
+    for (const char* native : {"jpeg", "png", "webp", "gif", "tiff"}) {
         if (name.contains(native)) return Route::shrinkOnLoad;
     }
     return std::nullopt;  // PDF, SVG, FITS, Matlab and the like are not pictures we take
@@ -168,10 +195,15 @@ VipsPtr openVips(Route route, const QByteArray& file) {
         case Route::magick:
             rc = vips_magickload(file.constData(), &out, "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
             break;
+        case Route::openexr:
+            rc = vips_openexrload(file.constData(), &out, nullptr);
+            break;
         case Route::shrinkOnLoad:
-            out = vips_image_new_from_file(file.constData(), "access", VIPS_ACCESS_SEQUENTIAL,
-                                           nullptr);
-            rc = out ? 0 : -1;
+            if (const SourcePtr source = sourceFor(file)) {
+                out = vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL,
+                                                 nullptr);
+                rc = out ? 0 : -1;
+            }
             break;
         case Route::qt:
             break;
@@ -372,23 +404,17 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
     auto state = std::make_unique<State>();
     state->path = path;
     state->file = QFile::encodeName(path);
-    if (startsWith(head, "icns", 4)) {
+    const std::optional<Route> route =
+        routeFor(state->file, head, QFileInfo(path).suffix().toLower());
+    if (!route) return std::nullopt;
+    state->route = *route;
+    if (*route == Route::qt) {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         if (!reader.canRead()) return std::nullopt;
-        state->route = Route::qt;
         return ImageSource(std::move(state));
     }
-
-    const char* loader = vips_foreign_find_load(state->file.constData());
-    if (!loader) return failed<ImageSource>();
-    const std::optional<Route> route = vipsRoute(loader);
-    if (!route) return std::nullopt;
-    if (*route == Route::magick && !magickMayRead(head, QFileInfo(path).suffix().toLower())) {
-        return std::nullopt;
-    }
-    state->route = *route;
-    state->tiff = QByteArray(loader).toLower().contains("tiff");
+    state->tiff = startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4);
 
     const VipsPtr header = openVips(*route, state->file);
     if (!header) return std::nullopt;
@@ -445,8 +471,10 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     // every loader is handled the same way.
     int rc = -1;
     if (s.route == Route::shrinkOnLoad) {
-        rc = vips_thumbnail(s.file.constData(), &out, maxPixelSize, "height", maxPixelSize, "size",
-                            VIPS_SIZE_DOWN, "no_rotate", TRUE, nullptr);
+        const SourcePtr source = sourceFor(s.file);
+        if (!source) return std::nullopt;
+        rc = vips_thumbnail_source(source.get(), &out, maxPixelSize, "height", maxPixelSize, "size",
+                                   VIPS_SIZE_DOWN, "no_rotate", TRUE, nullptr);
     } else {
         const VipsPtr image = openVips(s.route, s.file);
         if (!image) return std::nullopt;

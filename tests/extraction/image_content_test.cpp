@@ -187,6 +187,22 @@ TEST_F(ImageContentTest, ReadersRunningAtOnceGiveWhatEachGivesAlone) {
     }
 }
 
+TEST_F(ImageContentTest, BracketsInTheNameAreNotReadAsLoaderOptions) {
+    // libvips would take "decoy.jpg[0]" as decoy.jpg with options; the black decoy must not
+    // be what is read.
+    QImage black(96, 64, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ASSERT_TRUE(black.save(dir.filePath("decoy.jpg"), "JPEG"));
+    for (const char* name : {"decoy.jpg[0]", "IMG [1] (copy).jpg", "shot.png[Q=1]"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(
+            quadrantImage(96, 64).save(path, QString(name).contains("png") ? "PNG" : "JPEG"));
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image) << name;
+        expectUprightQuadrants(QImage::fromData(image->data, "JPEG"), name);
+    }
+}
+
 TEST_F(ImageContentTest, TransparentPartsBecomeWhite) {
     QImage picture(80, 40, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
