@@ -266,20 +266,27 @@ TEST_F(ImageContentTest, MetadataBlockFromExif) {
     }
 }
 
-TEST_F(ImageContentTest, CameraAndDateFromTiffTagsAndWebpExif) {
+TEST_F(ImageContentTest, CameraAndDateFromHeifTiffAndWebp) {
     test::ExifTags tags;
     tags.dateTimeOriginal = "2021:12:24 09:00:00";
     tags.make = "Zeta";
     tags.model = "Q13";
+    const QString want = photoMetadataHeader() + "\n- Date taken: 2021-12-24\n- Camera: Zeta Q13";
+    for (const char* ext : {"heic", "avif"}) {
+        const QString path = dir.filePath(QString("camera.") + ext);
+        ASSERT_TRUE(test::writeHeifWithExif(path, quadrantImage(64, 48), tags)) << ext;
+        const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+        ASSERT_TRUE(image) << ext;
+        EXPECT_EQ(image->metadata, want) << ext;
+    }
+    // A TIFF's make and model are tags of the file itself; WebP has an EXIF chunk.
     for (const char* ext : {"tif", "webp"}) {
         const QString path = dir.filePath(QString("camera.") + ext);
         ASSERT_TRUE(test::writeImageFixture(path, ext, quadrantImage(64, 48)));
         ASSERT_TRUE(test::addExifTags(path, tags)) << ext;
         const std::optional<FileContent::Image> image = imageOf(extractImage(path));
         ASSERT_TRUE(image) << ext;
-        EXPECT_EQ(image->metadata,
-                  QString(photoMetadataHeader() + "\n- Date taken: 2021-12-24\n- Camera: Zeta Q13"))
-            << ext;
+        EXPECT_EQ(image->metadata, want) << ext;
     }
 }
 
