@@ -91,14 +91,17 @@ INSTANTIATE_TEST_SUITE_P(AllImageExtensions, ImageFormatTest,
                                            FormatCase{"icns", 64, 64}),
                          [](const auto& info) { return std::string(info.param.extension); });
 
-TEST_F(ImageContentTest, TgaRowsFromTheTopOrTheBottomBothComeOutUpright) {
-    for (const bool bottomUp : {true, false}) {
-        const QString path = dir.write(bottomUp ? "bottom.tga" : "top.tga",
-                                       test::tgaBytes(quadrantImage(96, 64), bottomUp));
+// Bottom-up rows: TGA by default and the bitmap entries Qt writes into an ICO.
+TEST_F(ImageContentTest, RowsStoredBottomUpComeOutUpright) {
+    const QImage picture = quadrantImage(96, 64);
+    const QString files[] = {dir.write("bottom.tga", test::tgaBytes(picture, true)),
+                             dir.write("top.tga", test::tgaBytes(picture, false)),
+                             dir.filePath("bitmap.ico")};
+    ASSERT_TRUE(quadrantImage(64, 64).save(files[2], "ICO"));
+    for (const QString& path : files) {
         const std::optional<FileContent::Image> image = imageOf(extractImage(path));
-        ASSERT_TRUE(image);
-        expectUprightQuadrants(QImage::fromData(image->data, "JPEG"),
-                               bottomUp ? "bottom-up" : "top-down");
+        ASSERT_TRUE(image) << path.toStdString();
+        expectUprightQuadrants(QImage::fromData(image->data, "JPEG"), path.toStdString());
     }
 }
 
