@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <exiv2/exiv2.hpp>
 #include <thread>
 #include <vector>
 
@@ -398,6 +399,33 @@ TEST_F(ImageContentTest, ContactSheet) {
     }
     painter.end();
     ASSERT_TRUE(sheet.save(sheetPath));
+}
+
+TEST(PhotoPropertiesFromExif, PrefixesAndDamagedBlocks) {
+    ASSERT_TRUE(imageLibrariesReady());
+    Exiv2::ExifData tags;
+    tags["Exif.Photo.DateTimeOriginal"] = std::string("2023:05:17 14:22:01");
+    tags["Exif.Image.Make"] = std::string("Zeta");
+    tags["Exif.Image.Model"] = std::string("Q5");
+    Exiv2::Blob encoded;
+    Exiv2::ExifParser::encode(encoded, Exiv2::littleEndian, tags);
+    const QByteArray tiff(reinterpret_cast<const char*>(encoded.data()), qsizetype(encoded.size()));
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const QByteArray heif = QByteArray("\0\0\0\6", 4) + app1;
+
+    for (const QByteArray& block : {tiff, app1, heif}) {
+        const PhotoProperties facts = photoPropertiesFromExif(block);
+        EXPECT_EQ(facts.dateTimeOriginal, QString("2023:05:17 14:22:01"));
+        EXPECT_EQ(facts.make, "Zeta");
+        EXPECT_EQ(facts.model, "Q5");
+    }
+    // Damage only loses facts; it never throws or crashes.
+    for (const QByteArray& block :
+         {QByteArray(), QByteArray("Exif\0\0", 6), app1.left(app1.size() / 2),
+          QByteArray("II*\0\xff\xff\xff\x7f", 8) + QByteArray(64, '\xff'), QByteArray(300, 'x')}) {
+        const PhotoProperties facts = photoPropertiesFromExif(block);
+        EXPECT_TRUE(facts.make.isEmpty() || facts.make == "Zeta");
+    }
 }
 
 TEST(FileCreationDate, MissingFileHasNone) {
