@@ -110,9 +110,12 @@ void FolderWatcher::scan() {
     if (knownFiles_.size() != before) emit knownFilesChanged();
     if (fresh.isEmpty() || !onNewFiles_) return;
     // Plain text order of the names: "file10" before "file2", capitals before small
-    // letters.
+    // letters, characters by their code points (UTF-16 units would put emoji before the
+    // last letters of the basic plane).
     std::stable_sort(fresh.begin(), fresh.end(), [](const QString& a, const QString& b) {
-        return PathParts::lastComponent(a) < PathParts::lastComponent(b);
+        const QList<uint> x = PathParts::lastComponent(a).toUcs4();
+        const QList<uint> y = PathParts::lastComponent(b).toUcs4();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
     });
     // Copied: the callback may replace itself or stop the watcher.
     const NewFilesCallback callback = onNewFiles_;

@@ -66,6 +66,20 @@ TEST_F(FolderWatcherTest, ABurstOfFilesGivesOneSortedDeliveryAfterTheQuietSpell)
     EXPECT_GE(sinceLastChange, 790);
 }
 
+TEST_F(FolderWatcherTest, NamesAreSortedByTheirCharactersCodePoints) {
+    // Emoji lie beyond the basic plane: by code point after the full-width letters, though
+    // their UTF-16 units come first.
+    const QStringList names = {"\U0001F600.pdf", "\uFF21.pdf", "a.pdf", "Z.pdf", "\u00E9.pdf"};
+    for (const QString& name : names) write(name);
+    watcher.start(dir.path(), true);
+    watcher.scan();
+    ASSERT_EQ(deliveries.size(), 1);
+    QStringList expected;
+    for (const char* name : {"Z.pdf", "a.pdf", "\u00E9.pdf", "\uFF21.pdf", "\U0001F600.pdf"})
+        expected.append(at(QString::fromUtf8(name)));
+    EXPECT_EQ(deliveries[0], expected);
+}
+
 TEST_F(FolderWatcherTest, AFileDeletedAndMadeAgainIsNotReportedAgain) {
     watcher.start(dir.path(), false);
     const QString path = write(QStringLiteral("scan.pdf"));
