@@ -57,6 +57,9 @@ TEST_F(FileRenamerTest, KeepsTheExtensionAndNumbersTakenNames) {
         {".profile", {}, "Shell profile", "Shell profile"},
         // Another file whose name differs only in case is a different file here.
         {"scan.pdf", {"invoice.pdf"}, "INVOICE", "INVOICE.pdf"},
+        // A case-only rename onto another file's name numbers instead of replacing it.
+        {"invoice.pdf", {"Invoice.pdf"}, "Invoice", "Invoice 2.pdf"},
+        {"cafe.pdf", {"Café.pdf"}, "Café", "Café 2.pdf"},
     };
     for (const NumberingCase& c : cases) {
         test::TempDir folder;
