@@ -18,7 +18,7 @@ qint64 characterCount(QStringView s) {
 }  // namespace
 
 bool TextElementCollector::isTextRunElement(std::string_view name) {
-    return name == "t" || (name.size() > 2 && name.ends_with(":t"));
+    return name == "t" || name.ends_with(":t");
 }
 
 void TextElementCollector::didStartElement(std::string_view qualifiedName) {
