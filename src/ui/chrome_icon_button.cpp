@@ -14,11 +14,15 @@ ChromeIconButton::ChromeIconButton(const QString& systemName, const QString& hel
     : QAbstractButton(parent), systemName_(systemName), action_(std::move(action)) {
     setFixedSize(28, 28);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(help);
-    setAccessibleName(help);
+    setHelp(help);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
+}
+
+void ChromeIconButton::setHelp(const QString& help) {
+    setToolTip(help);
+    setAccessibleName(help);
 }
 
 void ChromeIconButton::setHovered(bool hovered) {

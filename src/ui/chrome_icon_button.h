@@ -17,8 +17,9 @@ public:
 
     QString systemName() const { return systemName_; }
     bool isHovered() const { return hovered_; }
-    // The tooltip (the help text changes with the interface language).
-    void setHelp(const QString& help) { setToolTip(help); }
+    // The tooltip, also read out as the button's name (the help text changes with the
+    // interface language).
+    void setHelp(const QString& help);
 
     QSize sizeHint() const override { return {28, 28}; }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -31,6 +31,12 @@ TEST(ChromeIconButtonTest, IsA28PointSquareWithItsHelpAsTooltip) {
     EXPECT_EQ(button.toolTip(), QStringLiteral("Settings"));
     EXPECT_EQ(button.systemName(), QStringLiteral("gearshape"));
     EXPECT_FALSE(button.isHovered());
+    // A new help text (another interface language) replaces the tooltip and the name
+    // read out for the icon alike.
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Settings"));
+    button.setHelp(QStringLiteral("Instellingen"));
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Instellingen"));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Instellingen"));
 }
 
 TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
