@@ -25,6 +25,16 @@ QString keepAside(const QString& path) {
     return QFile::rename(path, target) ? target : QString();
 }
 
+// A process killed between creating the settings lock and writing its id into it
+// leaves an empty lock that the next save would wait 30 s on; a lock that is still
+// empty a second after it was made belongs to no living writer.
+void clearAbandonedLock(const QString& path) {
+    const QFileInfo lock(path + QStringLiteral(".lock"));
+    if (lock.exists() && lock.size() == 0 &&
+        lock.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+        QFile::remove(lock.filePath());
+}
+
 }  // namespace
 
 QString Defaults::defaultFilePath() {
@@ -45,6 +55,7 @@ void Defaults::resetStandard(const QString& filePath) {
 
 Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), filePath_(filePath) {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    clearAbandonedLock(filePath);
     settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
     if (settings_->status() != QSettings::NoError) {
         // Never let the next write replace a file we could not read.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "test_support.h"
@@ -66,4 +67,20 @@ TEST(DefaultsTest, UnreadableFileIsKeptAndDefaultsApply) {
     EXPECT_EQ(kept.readAll(), junk);
     Defaults again(path);
     EXPECT_TRUE(again.flag(QStringLiteral("hasCompletedOnboarding")));
+}
+
+TEST(DefaultsTest, AnEmptyLockLeftByAKilledWriterDoesNotStallTheNextSave) {
+    test::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvik.conf"));
+    const QString lock = dir.write(QStringLiteral("orvik.conf.lock"), QByteArray());
+    QFile f(lock);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    f.close();
+
+    Defaults d(path);
+    // Left in place, Qt's next save would wait out its 30 s stale time on it.
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    d.setFlag(QStringLiteral("writeFinderTags"), true);
+    EXPECT_TRUE(Defaults(path).flag(QStringLiteral("writeFinderTags")));
 }
