@@ -55,6 +55,55 @@ qint64 inflateInto(const char* source, qint64 sourceLength, char* destination,
     return written;
 }
 
+// UTF-8 with repair the way Unicode recommends: each maximal ill-formed subpart
+// (a bad lead byte, or a lead byte with the continuation bytes that fit it before the
+// sequence breaks off) becomes one U+FFFD. The decoder of QString gives one per byte.
+QString decodeName(const char* data, qint64 size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    QString name;
+    name.reserve(qsizetype(size));
+    qint64 i = 0;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            name.append(QChar(c));
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        char32_t value = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            value = c & 0x0F;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            value = c & 0x07;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        }
+        qint64 j = i + 1;
+        for (int k = 1; k < length && j < size; ++k, ++j) {
+            const unsigned char b = p[j];
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) break;
+            value = (value << 6) | (b & 0x3F);
+        }
+        if (length > 0 && j - i == length) {
+            const char32_t code[] = {value};
+            name.append(QString::fromUcs4(code, 1));
+        } else {
+            name.append(QChar(QChar::ReplacementCharacter));
+        }
+        i = j;
+    }
+    return name;
+}
+
 }  // namespace
 
 std::optional<qsizetype> findEndOfCentralDirectory(const QByteArray& bytes) {
@@ -95,7 +144,7 @@ QList<Entry> entries(const QByteArray& bytes) {
         if (p + kCentralRecordSize + nameLength > n) break;
 
         Entry entry;
-        entry.name = QString::fromUtf8(bytes.constData() + p + kCentralRecordSize, nameLength);
+        entry.name = decodeName(bytes.constData() + p + kCentralRecordSize, nameLength);
         entry.method = readUInt16(bytes, p + 10);
         entry.compressedSize = readUInt32(bytes, p + 20);
         entry.uncompressedSize = readUInt32(bytes, p + 24);

@@ -118,13 +118,34 @@ TEST(ZipFileTest, NameRunningPastTheEndStopsTheList) {
 }
 
 TEST(ZipFileTest, NamesThatAreNotUtf8AreRepaired) {
-    ZipEntrySpec e;
-    e.name = QByteArray("caf\xe9.xml");  // Latin-1, not UTF-8
-    e.data = "x";
-    e.method = 0;
-    const QList<ZipFile::Entry> list = ZipFile::entries(ZipBuilder().add(e).build());
-    ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list[0].name, QString::fromUtf8("caf\xef\xbf\xbd.xml"));
+    // One replacement character per maximal ill-formed subpart, not per byte.
+    const QString r(QChar::ReplacementCharacter);
+    struct Case {
+        QByteArray name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"caf\xe9.xml", "caf" + r + ".xml"},         // Latin-1
+        {"a\xe2\x82.xml", "a" + r + ".xml"},         // three-byte sequence cut short
+        {"a\xf0\x9f\x98.xml", "a" + r + ".xml"},     // four-byte sequence cut short
+        {"a\xc0\xaf", "a" + r + r},                  // overlong: lead byte never valid
+        {"a\xed\xa0\x80", "a" + r + r + r},          // encoded surrogate
+        {"a\xf4\x90\x80\x80", "a" + r + r + r + r},  // beyond U+10FFFF
+        {"\x80\xbf", r + r},                         // lone continuation bytes
+        {"\xe2\x82", r},                             // cut short at the very end
+        {"caf\xc3\xa9 \xf0\x9f\x98\x80", QString::fromUtf8("café 😀")},
+        {QByteArray("a\0b", 3), QStringView(u"a\0b", 3).toString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toHex().toStdString());
+        ZipEntrySpec e;
+        e.name = c.name;
+        e.data = "x";
+        e.method = 0;
+        const QList<ZipFile::Entry> list = ZipFile::entries(ZipBuilder().add(e).build());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].name, c.expected);
+    }
 }
 
 TEST(ZipFileTest, ExtractHonoursTheCap) {
