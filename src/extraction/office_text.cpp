@@ -1,7 +1,10 @@
 #include "extraction/office_text.h"
 
+#include <unicode/uchar.h>
+
 #include <QList>
 #include <algorithm>
+#include <limits>
 
 #include "extraction/content_extractor.h"
 #include "extraction/mapped_file.h"
@@ -43,15 +46,31 @@ bool reachedCap(const QString& text) {
     return text.size() >= kMaxTextLength && text::graphemeCount(text) >= kMaxTextLength;
 }
 
-// The digits right after "ppt/slides/slide" as a number; 0 when there are none or
-// they do not fit.
+// The run of numeric characters right after "ppt/slides/slide" read as a decimal
+// number; 0 when there is none or it does not read as one (a digit of another
+// script, a superscript or a fraction in the run, or too many digits).
 qint64 slideNumber(const QString& name) {
     static const QString prefix = QStringLiteral("ppt/slides/slide");
-    qsizetype end = prefix.size();
-    while (end < name.size() && name[end].isDigit()) ++end;
-    bool ok = false;
-    const qint64 number = name.mid(prefix.size(), end - prefix.size()).toLongLong(&ok);
-    return ok ? number : 0;
+    const QStringView rest = QStringView(name).sliced(prefix.size());
+    qsizetype end = 0;
+    text::forEachGrapheme(rest, [&](qsizetype begin, qsizetype clusterEnd) {
+        char32_t first = rest[begin].unicode();
+        if (QChar::isHighSurrogate(first) && begin + 1 < clusterEnd)
+            first = QChar::surrogateToUcs4(rest[begin], rest[begin + 1]);
+        if (u_getIntPropertyValue(UChar32(first), UCHAR_NUMERIC_TYPE) == U_NT_NONE) return false;
+        end = clusterEnd;
+        return true;
+    });
+    const QStringView digits = rest.first(end);
+    if (digits.isEmpty()) return 0;
+    qint64 number = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9') return 0;
+        const int digit = c.unicode() - u'0';
+        if (number > (std::numeric_limits<qint64>::max() - digit) / 10) return 0;
+        number = number * 10 + digit;
+    }
+    return number;
 }
 
 Extraction wordFallback(const QString& path) {
@@ -122,16 +141,16 @@ Extraction extractXLSX(const QString& path) {
 }
 
 Extraction extractPPTX(const QString& path) {
-    QStringList slides;
+    QList<std::pair<qint64, QString>> slides;  // number and name
     for (const QString& name : entryNames(path)) {
-        if (name.startsWith(u"ppt/slides/slide") && name.endsWith(u".xml")) slides.append(name);
+        if (name.startsWith(u"ppt/slides/slide") && name.endsWith(u".xml"))
+            slides.append({slideNumber(name), name});
     }
-    std::stable_sort(slides.begin(), slides.end(), [](const QString& a, const QString& b) {
-        return slideNumber(a) < slideNumber(b);
-    });
+    std::stable_sort(slides.begin(), slides.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     QString text;
-    for (const QString& slide : slides) {
+    for (const auto& [number, slide] : slides) {
         const std::optional<QString> slideText = partTextOfFile(path, slide);
         if (!slideText) continue;
         text += u' ';

@@ -243,17 +243,23 @@ TEST_F(OfficeTextTest, PresentationCases) {
     const QByteArray tiny = test::pptxPackage({test::slideXml({"Hi"}), test::slideXml({"there"})});
     EXPECT_EQ(extractPPTX(write("tiny.pptx", tiny)), Extraction::noTextFound());
 
-    // Names without a number count as 0 and keep their directory order.
+    // Names without a number, or whose numeric characters do not read as a decimal
+    // integer (a superscript two, too many digits), count as 0 and keep their
+    // directory order.
     const QByteArray odd =
         test::ZipBuilder()
             .addDeflated("ppt/slides/slide2.xml", test::slideXml({"second slide"}))
             .addDeflated("ppt/slides/slideX.xml", test::slideXml({"unnumbered one"}))
+            .addDeflated("ppt/slides/slide3\xc2\xb2.xml", test::slideXml({"superscript"}))
             .addDeflated("ppt/slides/slide.xml", test::slideXml({"unnumbered two"}))
             .addDeflated("ppt/slides/_rels/slide2.xml.rels", "<t>never</t>")
+            .addDeflated("ppt/slides/slide007.xml", test::slideXml({"seventh slide"}))
             .addDeflated("ppt/slides/slide1.xml", test::slideXml({"first slide"}))
+            .addDeflated("ppt/slides/slide99999999999999999999.xml", test::slideXml({"huge"}))
             .build();
     EXPECT_EQ(textOf(extractPPTX(write("odd.pptx", odd))),
-              "unnumbered one unnumbered two first slide second slide");
+              "unnumbered one superscript unnumbered two huge first slide second slide "
+              "seventh slide");
 }
 
 TEST_F(OfficeTextTest, RtfDocuments) {
