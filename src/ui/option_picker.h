@@ -104,6 +104,9 @@ protected:
         return selection_.get && options_[index].id == selection_.get();
     }
     void chooseOption(int index) override {
+        // A row left over from a longer list of options that was replaced while the
+        // popover was open has no option any more.
+        if (index < 0 || index >= options_.size()) return;
         // Copy: writing the selection may replace the options.
         const Id id = options_[index].id;
         selectOption(id);

@@ -167,6 +167,17 @@ TEST_F(OptionPickerTest, EqualIdsShowTheFirstNameAndBothRowsSelected) {
     EXPECT_TRUE(rows[2]->isSelected());
 }
 
+TEST_F(OptionPickerTest, RowOfAnOptionReplacedWhileOpenWritesNothing) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    PopoverPickerRow* last = picker->rows().at(4);
+    picker->setOptions({{QStringLiteral("en"), QStringLiteral("English")}});
+    last->click();
+    EXPECT_EQ(bound.writes, 0);
+    EXPECT_EQ(bound.value, QStringLiteral("en"));
+}
+
 TEST_F(OptionPickerTest, PopoverIsNeverNarrowerThan180Points) {
     Bound bound{QStringLiteral("a")};
     Picker* picker = make(
