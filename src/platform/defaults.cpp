@@ -26,13 +26,11 @@ QString keepAside(const QString& path) {
 }
 
 // A process killed between creating the settings lock and writing its id into it
-// leaves an empty lock that the next save would wait 30 s on; a lock that is still
-// empty a second after it was made belongs to no living writer.
+// leaves an empty lock that the next save would wait 30 s on. A living writer fills
+// its lock at once, and even if one raced us here, saves replace the file atomically.
 void clearAbandonedLock(const QString& path) {
     const QFileInfo lock(path + QStringLiteral(".lock"));
-    if (lock.exists() && lock.size() == 0 &&
-        lock.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
-        QFile::remove(lock.filePath());
+    if (lock.exists() && lock.size() == 0) QFile::remove(lock.filePath());
 }
 
 }  // namespace

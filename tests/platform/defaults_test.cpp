@@ -73,10 +73,6 @@ TEST(DefaultsTest, AnEmptyLockLeftByAKilledWriterDoesNotStallTheNextSave) {
     test::TempDir dir;
     const QString path = dir.filePath(QStringLiteral("orvik.conf"));
     const QString lock = dir.write(QStringLiteral("orvik.conf.lock"), QByteArray());
-    QFile f(lock);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    f.close();
 
     Defaults d(path);
     // Left in place, Qt's next save would wait out its 30 s stale time on it.
