@@ -78,7 +78,9 @@ bool looksLikeText(const QString& text) {
     auto endWord = [&] {
         if (wordLength >= 2) {
             ++words;
-            if (stops.contains(word)) ++hits;
+            // Canonically equivalent spellings are the same word: a decomposed "más"
+            // is a hit too.
+            if (stops.contains(word.normalized(QString::NormalizationForm_C))) ++hits;
         }
         word.clear();
         wordLength = 0;

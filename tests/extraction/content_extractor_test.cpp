@@ -67,6 +67,7 @@ TEST(LooksLikeTextTest, StopWordRatio) {
         // One-letter words are neither words nor hits.
         {QStringLiteral("a y a y a y cat dog"), false},
         {QString::fromUtf8("MÁS palabra"), true},
+        {QString::fromUtf8("MA\u0301S palabra"), true},  // decomposed: the same word
         {QString::fromUtf8("l\u2019\u00E9t\u00E9 chaud"), false},
         // Digits split words: "the1the" is two hits.
         {QStringLiteral("the1the"), true},
