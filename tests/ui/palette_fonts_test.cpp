@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QSet>
+#include <iterator>
+#include <utility>
 
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -10,21 +11,46 @@ namespace orvik {
 namespace {
 
 TEST(PaletteTest, TwentyEightOpaqueNamedColours) {
+    // Every name with its value, in the palette's order.
+    const std::pair<const char*, const char*> expected[] = {
+        {"windowBackground", "#e9eef6"},
+        {"surface", "#f8fafc"},
+        {"popoverBackground", "#ffffff"},
+        {"surfaceHover", "#dfe6f0"},
+        {"selectedRowBackground", "#e9eef6"},
+        {"border", "#d3dbe6"},
+        {"borderStrong", "#c2cddb"},
+        {"divider", "#e6ecf2"},
+        {"iconForeground", "#6b7a90"},
+        {"textPrimary", "#1a1a1a"},
+        {"textSecondary", "#666666"},
+        {"textTertiary", "#999999"},
+        {"textMuted", "#8a8a86"},
+        {"onAccent", "#ffffff"},
+        {"accent", "#2b5069"},
+        {"accentPressed", "#22415a"},
+        {"accentSoft", "#dae4f2"},
+        {"neutralFill", "#eeeeee"},
+        {"neutralText", "#666666"},
+        {"infoFill", "#d0e8ff"},
+        {"infoText", "#0c4a8a"},
+        {"doneFill", "#dae4f2"},
+        {"doneText", "#2b5069"},
+        {"warningFill", "#fff4d6"},
+        {"warningText", "#7a5a00"},
+        {"errorFill", "#ffd6d6"},
+        {"errorText", "#8a0c0c"},
+        {"success", "#28c840"},
+    };
     const auto colours = Palette::all();
-    ASSERT_EQ(colours.size(), 28);
-    QSet<QString> names;
-    for (const auto& c : colours) {
-        names.insert(c.name);
-        EXPECT_EQ(c.color.alpha(), 255) << c.name.toStdString();
-        EXPECT_EQ(c.color.spec(), QColor::Rgb) << c.name.toStdString();
+    ASSERT_EQ(colours.size(), std::size(expected));
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        EXPECT_EQ(colours[i].name, QLatin1String(expected[i].first));
+        EXPECT_EQ(colours[i].color.name(), QLatin1String(expected[i].second))
+            << colours[i].name.toStdString();
+        EXPECT_EQ(colours[i].color.alpha(), 255) << colours[i].name.toStdString();
+        EXPECT_EQ(colours[i].color.spec(), QColor::Rgb) << colours[i].name.toStdString();
     }
-    EXPECT_EQ(names.size(), 28);
-    // A few of the values shared between names.
-    EXPECT_EQ(Palette::windowBackground.name(), QStringLiteral("#e9eef6"));
-    EXPECT_EQ(Palette::selectedRowBackground, Palette::windowBackground);
-    EXPECT_EQ(Palette::doneText, Palette::accent);
-    EXPECT_EQ(Palette::accent.name(), QStringLiteral("#2b5069"));
-    EXPECT_EQ(Palette::accentPressed.name(), QStringLiteral("#22415a"));
     EXPECT_EQ(Palette::onAccent, QColor(Qt::white));
 }
 
