@@ -73,6 +73,36 @@ TEST(ZipFileTest, ListsAnArchiveWithALongComment) {
     EXPECT_EQ(ZipFile::extract(list[1], zip, 100), QByteArray("beta"));
 }
 
+TEST(ZipFileTest, SkipsExtraFieldsAndCommentsOfEachRecord) {
+    // Local and central extra fields differ in length, as in archives from real tools.
+    struct Field {
+        QByteArray localExtra, centralExtra, centralComment;
+    };
+    const Field fields[] = {{QByteArray(28, 'L'), QByteArray(24, 'C'), "first comment"},
+                            {{}, QByteArray(9, 'x'), {}},
+                            {QByteArray(5, 'l'), {}, QByteArray(300, 'c')},
+                            {{}, {}, {}}};
+    ZipBuilder builder;
+    for (int i = 0; i < 4; ++i) {
+        ZipEntrySpec e;
+        e.name = "part" + QByteArray::number(i) + ".xml";
+        e.data = "content of part " + QByteArray::number(i);
+        e.method = i % 2 ? 0 : 8;
+        e.localExtra = fields[i].localExtra;
+        e.centralExtra = fields[i].centralExtra;
+        e.centralComment = fields[i].centralComment;
+        builder.add(e);
+    }
+    const QByteArray zip = builder.build();
+    const QList<ZipFile::Entry> list = ZipFile::entries(zip);
+    ASSERT_EQ(list.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list[i].name, "part" + QString::number(i) + ".xml");
+        EXPECT_EQ(ZipFile::extract(list[i], zip, 100), "content of part " + QByteArray::number(i));
+    }
+}
+
 TEST(ZipFileTest, MalformedDirectoriesGiveFewerEntries) {
     struct Case {
         const char* what;
