@@ -69,7 +69,9 @@ std::optional<T> failed() {
 }
 
 enum class Route {
-    shrinkOnLoad,  // JPEG, PNG, WebP, GIF, TIFF: vips_thumbnail reads the file itself
+    shrinkOnLoad,  // JPEG, PNG, WebP, GIF: vips_thumbnail reads the file itself
+    tiff,          // reduced from page 0 itself: vips_thumbnail takes a smaller later page
+                   // when the pages look like a pyramid
     heif,          // HEIC, HEIF, AVIF: must not be reduced from the embedded thumbnail
     openexr,       // read by file name only
     magick,        // BMP, ICO, TGA through ImageMagick: orientation is only a tag
@@ -177,7 +179,8 @@ std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head,
     }
     const QByteArray name = QByteArray(loader).toLower();
     if (name.contains("heif")) return Route::heif;
-    for (const char* native : {"jpeg", "png", "webp", "gif", "tiff"}) {
+    if (name.contains("tiff")) return Route::tiff;
+    for (const char* native : {"jpeg", "png", "webp", "gif"}) {
         if (name.contains(native)) return Route::shrinkOnLoad;
     }
     return std::nullopt;  // PDF, SVG, FITS, Matlab and the like are not pictures we take
@@ -199,6 +202,7 @@ VipsPtr openVips(Route route, const QByteArray& file) {
             rc = vips_openexrload(file.constData(), &out, nullptr);
             break;
         case Route::shrinkOnLoad:
+        case Route::tiff:
             if (const SourcePtr source = sourceFor(file)) {
                 out = vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL,
                                                  nullptr);
@@ -414,7 +418,7 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
         if (!reader.canRead()) return std::nullopt;
         return ImageSource(std::move(state));
     }
-    state->tiff = startsWith(head, "II*\0", 4) || startsWith(head, "MM\0*", 4);
+    state->tiff = *route == Route::tiff;
 
     const VipsPtr header = openVips(*route, state->file);
     if (!header) return std::nullopt;

@@ -156,6 +156,19 @@ TEST_F(ImageContentTest, HeifIsReducedFromTheFullImageNotItsEmbeddedPreview) {
     expectUprightQuadrants(decoded, "heic with preview");
 }
 
+TEST_F(ImageContentTest, TiffIsReducedFromItsFirstPageNotASmallerLaterOne) {
+    // A second page of half the size makes the file look like a pyramid to libvips.
+    QImage black(1000, 750, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString path =
+        dir.write("pages.tif", test::tiffPagesBytes({quadrantImage(2000, 1500), black}));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+    ASSERT_TRUE(image);
+    const QImage decoded = QImage::fromData(image->data, "JPEG");
+    EXPECT_EQ(decoded.size(), QSize(1568, 1176));
+    expectUprightQuadrants(decoded, "first page");
+}
+
 TEST_F(ImageContentTest, ColourProfilesAndDeepPixelsComeOutInSrgb) {
     const QImage picture = quadrantImage(96, 64);
     // Read without their profiles, P3 red and green would be off by 50 and more.
