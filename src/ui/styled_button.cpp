@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
@@ -137,7 +138,9 @@ void StyledButton::paintEvent(QPaintEvent*) {
     }
     // Dimmed as a whole: label and fill are composed first, then drawn at half opacity,
     // so the text does not show the fill through itself.
-    const qreal dpr = painter.device()->devicePixelRatioF();
+    // The ratio of the surface actually painted: under QWidget::render into an image,
+    // painter.device() is still the widget, at its screen's ratio.
+    const qreal dpr = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     QImage layer(size() * dpr, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(dpr);
     layer.fill(Qt::transparent);

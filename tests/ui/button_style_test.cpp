@@ -98,6 +98,29 @@ TEST_P(ButtonStyleTest, DisabledIsHalfOpaqueAndNeverPressed) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_P(ButtonStyleTest, DisabledIsTheEnabledLookAtHalfOpacityAtEveryPixelRatio) {
+    const StyleCase& c = GetParam();
+    for (qreal dpr : {1.0, 2.0}) {
+        auto draw = [&](bool enabled) {
+            StyledButton button(c.style, QStringLiteral("Rename"));
+            button.resize(button.sizeHint());
+            button.setEnabled(enabled);
+            QImage image(button.size() * dpr, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            button.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage enabled = draw(true), disabled = draw(false);
+        int off = 0;
+        for (int y = 0; y < enabled.height(); ++y)
+            for (int x = 0; x < enabled.width(); ++x)
+                if (!near(disabled.pixelColor(x, y), overWhite(enabled.pixelColor(x, y), 0.5), 3))
+                    ++off;
+        EXPECT_EQ(off, 0) << "at " << dpr << "x";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, ButtonStyleTest, ::testing::ValuesIn(styleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
