@@ -6,10 +6,13 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <thread>
 
 #include "extraction/content_extractor.h"
+#include "extraction/extract_content.h"
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_recognizer.h"
 #include "fixtures/pdf_fixtures.h"
@@ -44,11 +47,12 @@ private:
     std::unique_ptr<PdfPageSource> inner_;
 };
 
-// Pages held in memory.
+// Pages held in memory; those from `missingFrom` on cannot be had.
 class MemorySource final : public PdfPageSource {
 public:
     QStringList layers;
     QStringList recognised;
+    int missingFrom = INT_MAX;
     int recognitionCalls = 0;
 
     int textCalls = 0;
@@ -56,10 +60,12 @@ public:
     int pageCount() const override { return int(layers.size()); }
     std::optional<QString> pageText(int index) override {
         ++textCalls;
+        if (index >= missingFrom) return std::nullopt;
         return layers.value(index);
     }
     std::optional<QString> recognisePage(int index) override {
         ++recognitionCalls;
+        if (index >= missingFrom) return std::nullopt;
         return recognised.value(index);
     }
 };
@@ -190,16 +196,40 @@ TEST_F(PdfTextTest, FiveReadersRecogniseAtOnce) {
     }
 }
 
-TEST_F(PdfTextTest, RecognitionStopsAfterThePageThatPassesTheCap) {
-    MemorySource pages;
-    for (int i = 0; i < 40; ++i) {
-        pages.layers.append(QString());
-        pages.recognised.append(QString(3000, QChar(u'a' + i % 26)));
+// The walk adds each page's raw recognised characters (white space included, clusters
+// not code units) and stops once the total is 8000 or more.
+TEST_F(PdfTextTest, RecognitionStopsAfterThePageThatReachesTheCap) {
+    const QString acute = QStringLiteral("e\u0301");
+    const struct {
+        const char* name;
+        QStringList pages;
+        int missingFrom;
+        int expectedCalls;
+    } cases[] = {
+        {"3000 characters a page", QStringList(40, QString(3000, u'a')), INT_MAX, 3},
+        {"white space counts", QStringList(40, QStringLiteral("page text ") + QString(2990, u' ')),
+         INT_MAX, 3},
+        {"characters, not code units", QStringList(40, acute.repeated(3000)), INT_MAX, 3},
+        {"exactly 8000 stops", QStringList(5, QString(4000, u'b')), INT_MAX, 2},
+        {"7999 goes on", QStringList{QString(3999, u'c')} + QStringList(4, QString(4000, u'd')),
+         INT_MAX, 3},
+        {"empty pages go on", QStringList{"", "", "a short page of text", "", "the last page"},
+         INT_MAX, 5},
+        {"a page that cannot be had ends the walk",
+         QStringList{"the first page of text", "the second page", "never read"}, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource pages;
+        pages.layers = QStringList(c.pages.size(), QString());
+        pages.recognised = c.pages;
+        pages.missingFrom = c.missingFrom;
+        const Extraction result = ContentExtractor::extractPDF(pages);
+        EXPECT_EQ(pages.recognitionCalls, c.expectedCalls);
+        const int read = std::min(c.expectedCalls, c.missingFrom);
+        EXPECT_EQ(result,
+                  ContentExtractor::finishText(c.pages.mid(0, read).join(QLatin1Char(' '))));
     }
-    const Extraction result = ContentExtractor::extractPDF(pages);
-    EXPECT_EQ(pages.recognitionCalls, 3);
-    const QString expected = pages.recognised.mid(0, 3).join(QLatin1Char(' '));
-    EXPECT_EQ(result, ContentExtractor::finishText(expected));
 }
 
 TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
@@ -207,7 +237,6 @@ TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"drawing.ai", QByteArray("%!PS-Adobe-3.0\n%%Creator: Illustrator\n%%EOF\n")},
         {"cut.pdf", test::textLayerPdf({test::sampleProse("en", 600)}).left(400)},
     };
     for (const auto& c : cases) {
@@ -227,10 +256,21 @@ TEST_F(PdfTextTest, ZeroPagesGiveNoTextFound) {
     EXPECT_EQ(pages->recognitionCalls, 0);
 }
 
-TEST_F(PdfTextTest, PdfCompatibleAiIsReadLikeAPdf) {
+TEST_F(PdfTextTest, AiFilesAreReadLikePdfs) {
     const QString prose = test::sampleProse(QStringLiteral("nl"), 400);
-    const QString path = write(QStringLiteral("drawing.ai"), test::textLayerPdf({prose}));
-    EXPECT_EQ(ContentExtractor::extractPDF(path), ContentExtractor::finishText(prose));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Extraction expected;
+    } cases[] = {
+        {"PDF-compatible", test::textLayerPdf({prose}), ContentExtractor::finishText(prose)},
+        {"PostScript only", QByteArray("%!PS-Adobe-3.0\n%%Creator: Illustrator\n%%EOF\n"),
+         Extraction::noTextFound()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(extractContent(write(QStringLiteral("drawing.ai"), c.bytes)), c.expected);
+    }
 }
 
 TEST_F(PdfTextTest, EarlyStopGivesTheResultOfTheWholeLayer) {
