@@ -471,29 +471,30 @@ TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(2));
 
-    // Changed while the batch runs: the files in flight keep what they started with.
+    // Changed while the batch runs: the files in flight keep what they started with, and
+    // the file added meanwhile goes with the next batch of the same run, which reads the
+    // settings anew.
+    QSignalSpy suggesting(&vm, &RenamerViewModel::isSuggestingChanged);
     Defaults::standard().setFlag(QStringLiteral("writeFinderTags"), true);
     vm.setFilenameLanguageOption(FilenameLanguageOption::fixed(FilenameLanguage::english));
+    vm.setSelectedTemplateID(QStringLiteral("document"));
+    vm.add(writeFiles(1, QStringLiteral("next")), true);
     suggester_->releaseAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
-    for (const auto& call : suggester_->calls()) {
-        EXPECT_EQ(call.language, FilenameLanguage::dutch);
+    EXPECT_EQ(suggesting.count(), 1);  // one run throughout
+    const auto calls = suggester_->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.originalName.toStdString());
+        const bool first = call.originalName != QStringLiteral("next1");
+        EXPECT_EQ(call.language, first ? FilenameLanguage::dutch : FilenameLanguage::english);
         ASSERT_TRUE(call.nameTemplate);
-        EXPECT_EQ(call.nameTemplate->id, QStringLiteral("invoice"));
-        EXPECT_FALSE(call.includeTags);
+        EXPECT_EQ(call.nameTemplate->id, first ? QStringLiteral("invoice") : "document");
+        EXPECT_EQ(call.includeTags, !first);
     }
-    for (const FileItem& f : vm.files()) {
-        EXPECT_TRUE(f.status.is(Kind::suggested));
-        EXPECT_TRUE(f.suggestedTags.isEmpty());
-    }
-
-    // The next run reads the new settings.
-    vm.add(writeFiles(1, QStringLiteral("next")), true);
-    vm.suggestAll();
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
-    const auto last = suggester_->calls().back();
-    EXPECT_EQ(last.language, FilenameLanguage::english);
-    EXPECT_TRUE(last.includeTags);
+    for (const FileItem& f : vm.files()) EXPECT_TRUE(f.status.is(Kind::suggested));
+    EXPECT_TRUE(vm.files()[0].suggestedTags.isEmpty());
+    EXPECT_TRUE(vm.files()[1].suggestedTags.isEmpty());
     EXPECT_EQ(vm.files()[2].suggestedTags, QStringList{QStringLiteral("tag-next1")});
 }
 
