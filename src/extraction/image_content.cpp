@@ -58,7 +58,19 @@ std::optional<QString> photoMetadataBlock(const std::optional<QString>& dateTake
 }
 
 std::optional<QString> exifDate(const QString& value) {
-    const QStringList pieces = text::graphemePrefix(value, 10).split(u':', Qt::SkipEmptyParts);
+    // Split at colons that are characters of their own: a colon with a combining mark on it
+    // is another character and stays inside its piece.
+    const QString head = text::graphemePrefix(value, 10);
+    QStringList pieces;
+    qsizetype start = 0;
+    text::forEachGrapheme(head, [&](qsizetype begin, qsizetype end) {
+        if (end - begin == 1 && head[begin] == u':') {
+            if (begin > start) pieces << head.mid(start, begin - start);
+            start = end;
+        }
+        return true;
+    });
+    if (start < head.size()) pieces << head.mid(start);
     if (pieces.size() != 3 || text::graphemeCount(pieces[0]) != 4 ||
         text::graphemeCount(pieces[1]) != 2 || text::graphemeCount(pieces[2]) != 2) {
         return std::nullopt;

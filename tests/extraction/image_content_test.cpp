@@ -338,7 +338,9 @@ TEST(ExifDate, Conversions) {
         {"abcd:ef:gh", QString("abcd-ef-gh")},  // pieces are not checked to be digits
         {"2023-05-17 14:22:01", std::nullopt},
         {"2023:5:17 14:22:01", std::nullopt},
-        {"2023::05:17", std::nullopt},  // only the first ten characters count
+        {"2023::05:17", std::nullopt},                      // only the first ten characters count
+        {"2023:05:1\u03017", QString("2023-05-1\u03017")},  // characters, not code units
+        {"2023:05:\u03011", std::nullopt},  // a colon with a mark on it does not split
         {"", std::nullopt},
     };
     for (const auto& [value, want] : cases) EXPECT_EQ(exifDate(value), want) << value.toStdString();
