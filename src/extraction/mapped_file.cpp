@@ -1,8 +1,27 @@
 #include "extraction/mapped_file.h"
 
+#include <sys/vfs.h>
+
 #include <QFileInfo>
 
 namespace orvik {
+
+bool MappedFile::isMapSafeFileSystem(qint64 type) {
+    switch (quint32(type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0xF2F52010:  // f2fs
+        case 0x2FC12FC1:  // zfs
+        case 0xCA451A4E:  // bcachefs
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0x794C7630:  // overlayfs
+            return true;
+        default:
+            return false;
+    }
+}
 
 MappedFile::MappedFile(const QString& path) : file_(path) {
     // Only regular files: a pipe or device under a document name must not block.
@@ -12,7 +31,10 @@ MappedFile::MappedFile(const QString& path) : file_(path) {
         open_ = true;
         return;
     }
-    if (size > 0 && size <= qint64(std::numeric_limits<qsizetype>::max())) {
+    struct statfs fileSystem {};
+    const bool mapSafe = ::fstatfs(file_.handle(), &fileSystem) == 0 &&
+                         isMapSafeFileSystem(qint64(fileSystem.f_type));
+    if (mapSafe && size > 0 && size <= qint64(std::numeric_limits<qsizetype>::max())) {
         map_ = file_.map(0, size);
         if (map_) {
             bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(map_), qsizetype(size));
@@ -20,7 +42,7 @@ MappedFile::MappedFile(const QString& path) : file_(path) {
             return;
         }
     }
-    // Some file systems cannot map; read instead.
+    // Not safe to map here, or the map failed; read instead.
     copy_ = file_.readAll();
     if (file_.error() != QFileDevice::NoError) {
         copy_.clear();
