@@ -436,6 +436,7 @@ TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {
     ASSERT_TRUE(suggester_->waitForActive(5));
 
     vm.clear();
+    EXPECT_TRUE(vm.isSuggesting());  // the run goes on until its children are back
     suggester_->releaseAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
     EXPECT_TRUE(vm.files().isEmpty());
@@ -662,7 +663,14 @@ TEST_F(RenamerViewModelRenameTest, SuggestedTagsAreAddedToTheFilesTags) {
 
 TEST_F(RenamerViewModelRenameTest, TheFinderWayFallsBackOnlyWhenFinderMayNotBeControlled) {
     test::FakeScriptRunner runner;
-    vm_->setFinderWay([](bool) { return FinderPermission::granted; }, &runner);
+    // A rename never prompts for the permission: it is only looked up.
+    QList<bool> asked;
+    vm_->setFinderWay(
+        [&](bool askUserIfNeeded) {
+            asked << askUserIfNeeded;
+            return FinderPermission::granted;
+        },
+        &runner);
 
     // Control refused: the same action renames directly.
     const QString first = dir_.write(QStringLiteral("first.pdf"), "%PDF");
@@ -690,6 +698,7 @@ TEST_F(RenamerViewModelRenameTest, TheFinderWayFallsBackOnlyWhenFinderMayNotBeCo
     EXPECT_EQ(vm_->files()[row].url, finderPath);
     EXPECT_EQ(vm_->files()[row].previousName, QStringLiteral("second.pdf"));
     EXPECT_EQ(log_->entries().last().toPath, finderPath);
+    EXPECT_EQ(asked, (QList<bool>{false, false, false}));
 }
 
 TEST_F(RenamerViewModelRenameTest, ARefusedFolderIsAskedForOncePerRowAction) {
