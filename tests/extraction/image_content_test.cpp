@@ -445,6 +445,8 @@ TEST(PhotoPropertiesFromExif, PrefixesAndDamagedBlocks) {
 
 TEST(FileCreationDate, MissingFileHasNone) {
     EXPECT_EQ(fileCreationDate("/nonexistent/orvik/picture.jpg"), std::nullopt);
+    // procfs records no birth time; the change time must not stand in for one.
+    EXPECT_EQ(fileCreationDate("/proc/self/status"), std::nullopt);
 }
 
 }  // namespace
