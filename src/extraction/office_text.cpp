@@ -123,14 +123,18 @@ Extraction extractXLSX(const QString& path) {
     // The shared-string table alone stands for the workbook when it has any real size.
     if (text::graphemeCount(shared) > 19) return finishText(shared);
 
-    QStringList sheets;
+    // Plain string order, sheet10 before sheet2: code points of the composed form
+    // (the order of their UTF-8 bytes), not UTF-16 units.
+    QList<std::pair<QByteArray, QString>> sheets;  // sort key and name
     for (const QString& name : entryNames(path)) {
-        if (name.startsWith(u"xl/worksheets/") && name.endsWith(u".xml")) sheets.append(name);
+        if (name.startsWith(u"xl/worksheets/") && name.endsWith(u".xml"))
+            sheets.append({name.normalized(QString::NormalizationForm_C).toUtf8(), name});
     }
-    std::sort(sheets.begin(), sheets.end());  // plain string order: sheet10 before sheet2
+    std::stable_sort(sheets.begin(), sheets.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     QString text = shared;
-    for (const QString& sheet : sheets) {
+    for (const auto& [key, sheet] : sheets) {
         const std::optional<QString> sheetText = partTextOfFile(path, sheet);
         if (!sheetText) continue;
         text += u' ';

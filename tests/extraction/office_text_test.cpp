@@ -223,6 +223,21 @@ TEST_F(OfficeTextTest, SheetsAreReadInPlainStringOrderUpToTheCap) {
     EXPECT_FALSE(text.contains("S4 "));
 }
 
+TEST_F(OfficeTextTest, SheetOrderIsCodePointOrderOfTheComposedName) {
+    // In UTF-16 units the emoji (a surrogate pair) would sort before U+FF21, and the
+    // decomposed e + acute before f.
+    const QByteArray xlsx =
+        test::ZipBuilder()
+            .addDeflated("xl/worksheets/sheet\xf0\x9f\x98\x80.xml",
+                         test::inlineStringSheetXml({"emoji"}))
+            .addDeflated("xl/worksheets/sheet\xef\xbc\xa1.xml",
+                         test::inlineStringSheetXml({"fullwidth"}))
+            .addDeflated("xl/worksheets/sheete\xcc\x81.xml", test::inlineStringSheetXml({"acute"}))
+            .addDeflated("xl/worksheets/sheetf.xml", test::inlineStringSheetXml({"letter"}))
+            .build();
+    EXPECT_EQ(textOf(extractXLSX(write("order.xlsx", xlsx))), "letter acute fullwidth emoji");
+}
+
 TEST_F(OfficeTextTest, SlidesAreReadByNumber) {
     QList<QByteArray> slides;
     for (int i = 1; i <= 12; ++i)
