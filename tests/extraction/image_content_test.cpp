@@ -131,6 +131,10 @@ TEST_F(ImageContentTest, LargePhotosAreReducedTo1568OnTheLongerSide) {
     const QImage decoded = QImage::fromData(image->data, "JPEG");
     EXPECT_EQ(decoded.size(), QSize(1568, 1176));
     expectUprightQuadrants(decoded, "landscape");
+    // Quality 80: libjpeg's luminance table starts 16, 11, 12, scaled by 0.4 to 6, 4, 5.
+    const qsizetype table = image->data.indexOf("\xFF\xDB");
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(image->data.mid(table + 5, 3), QByteArray("\x06\x04\x05", 3));
 
     // Held in portrait: the camera stores landscape pixels and the flag to turn them.
     const QString portrait = dir.filePath("portrait.jpg");
