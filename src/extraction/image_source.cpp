@@ -70,8 +70,8 @@ std::optional<T> failed() {
 
 enum class Route {
     shrinkOnLoad,  // JPEG, PNG, WebP, GIF: vips_thumbnail reads the file itself
-    tiff,          // reduced from page 0 itself: vips_thumbnail takes a smaller later page
-                   // when the pages look like a pyramid
+    tiff,          // a TIFF of several pages, reduced from page 0 itself: vips_thumbnail
+                   // takes a smaller later page when the pages look like a pyramid
     heif,          // HEIC, HEIF, AVIF: must not be reduced from the embedded thumbnail
     openexr,       // read by file name only
     magick,        // BMP, ICO, TGA through ImageMagick: orientation is only a tag
@@ -422,6 +422,9 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
 
     const VipsPtr header = openVips(*route, state->file);
     if (!header) return std::nullopt;
+    // A single page goes to vips_thumbnail, which needs less memory; the only smaller copies
+    // it may take there are pyramid levels of that same page.
+    if (state->tiff && vips_image_get_n_pages(header.get()) < 2) state->route = Route::shrinkOnLoad;
     // libheif has already applied the HEIF transforms; an EXIF tag there must not count twice.
     state->orientation = *route == Route::heif ? 1 : vips_image_get_orientation(header.get());
     state->pixels = qint64(header->Xsize) * header->Ysize;
