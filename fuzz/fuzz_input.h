@@ -18,7 +18,8 @@ inline QByteArray bytes(const uint8_t* data, size_t size) {
 inline QString text(const uint8_t* data, size_t size) {
     if (size == 0) return {};
     if (data[0] & 1)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data + 1), qsizetype((size - 1) / 2));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data + 1),
+                                  qsizetype((size - 1) / 2));
     return QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 }
 

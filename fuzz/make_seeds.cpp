@@ -42,11 +42,13 @@ int main(int argc, char** argv) {
     const QByteArray docx = docxWithHeaderAndFooter(
         {{QStringLiteral("Invoice "), QStringLiteral("2025-0042")}, {proseText(300)}},
         QStringLiteral("Acme"), QStringLiteral("Page 1"));
-    const QByteArray xlsx = xlsxPackage(QStringList{QStringLiteral("Total"), QStringLiteral("Vendor")},
-                                        {inlineStringSheetXml({QStringLiteral("Q1")}), numberSheetXml({1, 2.5})});
-    const QByteArray pptx = pptxPackage({slideXml({QStringLiteral("Roadmap"), QStringLiteral("2026")}),
-                                         slideXml({QStringLiteral("Second")})},
-                                        {1, 0});
+    const QByteArray xlsx =
+        xlsxPackage(QStringList{QStringLiteral("Total"), QStringLiteral("Vendor")},
+                    {inlineStringSheetXml({QStringLiteral("Q1")}), numberSheetXml({1, 2.5})});
+    const QByteArray pptx =
+        pptxPackage({slideXml({QStringLiteral("Roadmap"), QStringLiteral("2026")}),
+                     slideXml({QStringLiteral("Second")})},
+                    {1, 0});
     const QByteArray stored = ZipBuilder()
                                   .addStored("a.txt", "hello")
                                   .addDeflated("b.xml", QByteArray(300, 'x'))
@@ -58,12 +60,16 @@ int main(int argc, char** argv) {
          {wordDocumentXml({{QStringLiteral("Hello "), QStringLiteral("world")}}),
           slideXml({QStringLiteral("Title"), QStringLiteral("Body")}),
           sharedStringsXml({QStringLiteral("a"), QStringLiteral("b & c")})});
-    seed("rtf_fuzz", {rtfDocument("\\pard Caf\\'e9 \\u8364? \\b bold\\b0\\par}"), rtfDocument(rtfProseBody(600)),
+    seed("rtf_fuzz", {rtfDocument("\\pard Caf\\'e9 \\u8364? \\b bold\\b0\\par}"),
+                      rtfDocument(rtfProseBody(600)),
                       rtfDocument("{\\*\\unknown x}{\\fldinst HYPERLINK}\\cell\\tab", "1251")});
 
-    seed("reply_fuzz", texts({"Invoice - Squarespace - Hosting\nTAGS: Invoice, squarespace, Hosting, invoice, 2025",
-                              "NO_CONTENT", "\"`Report: Q1/Q2 2025?`\"", "tags: a,,b,", "It's a 'draft'"}));
-    seed("sanitize_fuzz", texts({"  \"Report: Q1/Q2 2025?\"  ", "a\tb\u00a0\u00a0c", "''x''", "Invoice.pdf"}));
+    seed("reply_fuzz",
+         texts(
+             {"Invoice - Squarespace - Hosting\nTAGS: Invoice, squarespace, Hosting, invoice, 2025",
+              "NO_CONTENT", "\"`Report: Q1/Q2 2025?`\"", "tags: a,,b,", "It's a 'draft'"}));
+    seed("sanitize_fuzz",
+         texts({"  \"Report: Q1/Q2 2025?\"  ", "a\tb\u00a0\u00a0c", "''x''", "Invoice.pdf"}));
     // Make and model are split at a NUL, so these are written with explicit sizes.
     seed("exif_fuzz", texts({"2024:05:17 14:03:22", "0000:00:00 00:00:00"}) +
                           QList<QByteArray>{QByteArray("\0Apple\0iPhone 15 Pro", 20),
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
     seed("template_json_fuzz", {NameTemplate::encodeList(templates), "[]"});
 
     const QDateTime when(QDate(2025, 12, 17), QTime(9, 30, 15, 250), QTimeZone::utc());
-    RenameLog::Entry plain{QStringLiteral("/home/u/scan.pdf"), QStringLiteral("/home/u/Invoice.pdf"), when, {}};
+    RenameLog::Entry plain{
+        QStringLiteral("/home/u/scan.pdf"), QStringLiteral("/home/u/Invoice.pdf"), when, {}};
     RenameLog::Entry undone = plain;
     undone.undoneAt = when.addSecs(60);
     seed("history_json_fuzz", {RenameLog::encode({plain, undone}), "[]"});

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::require(s.tags.size() <= 5, "parseReply returned more than five tags");
             fuzz::require(includeTags || s.tags.isEmpty(), "tags without asking for them");
             for (const QString& tag : s.tags)
-                fuzz::require(!tag.isEmpty() && text::graphemeCount(tag) <= 30, "tag length out of range");
+                fuzz::require(!tag.isEmpty() && text::graphemeCount(tag) <= 30,
+                              "tag length out of range");
         } catch (const NameSuggestionError&) {
             // The two typed answers are fine; anything else escapes and is a finding.
         }

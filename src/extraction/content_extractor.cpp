@@ -15,8 +15,9 @@ QSet<QString> makeSet(std::initializer_list<const char*> words) {
 }  // namespace
 
 const QSet<QString>& textExtensions() {
-    static const QSet<QString> set = makeSet({"txt", "md", "csv", "tsv", "log", "json", "xml", "html",
-                                              "htm", "yaml", "yml", "svg", "srt", "vtt", "eml"});
+    static const QSet<QString> set =
+        makeSet({"txt", "md", "csv", "tsv", "log", "json", "xml", "html", "htm", "yaml", "yml",
+                 "svg", "srt", "vtt", "eml"});
     return set;
 }
 
@@ -44,16 +45,16 @@ QSet<QString> supportedExtensions() {
 }
 
 const QSet<QString>& stopWords() {
-    static const QSet<QString> set = makeSet({
-        // English
-        "the", "and", "of", "to", "in", "for", "is", "on", "with", "this", "that", "you", "your",
-        "from", "are", "not", "be", "at", "will",
-        // Dutch
-        "de", "het", "een", "en", "van", "voor", "met", "niet", "aan", "dat", "je", "op", "te", "als",
-        "bij", "naar", "door", "wordt",
-        // Spanish
-        "el", "la", "los", "las", "del", "un", "una", "para", "con", "por", "que", "no", "es", "se",
-        "su", "al", "como", "más"});
+    static const QSet<QString> set =
+        makeSet({// English
+                 "the", "and", "of", "to", "in", "for", "is", "on", "with", "this", "that", "you",
+                 "your", "from", "are", "not", "be", "at", "will",
+                 // Dutch
+                 "de", "het", "een", "en", "van", "voor", "met", "niet", "aan", "dat", "je", "op",
+                 "te", "als", "bij", "naar", "door", "wordt",
+                 // Spanish
+                 "el", "la", "los", "las", "del", "un", "una", "para", "con", "por", "que", "no",
+                 "es", "se", "su", "al", "como", "más"});
     return set;
 }
 

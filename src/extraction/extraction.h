@@ -13,7 +13,9 @@ public:
     enum class Kind { content, unreadable, noTextFound, notSupportedYet };
 
     static Extraction content(FileContent c) { return Extraction(std::move(c)); }
-    static Extraction unreadable(QString message) { return Extraction(Unreadable{std::move(message)}); }
+    static Extraction unreadable(QString message) {
+        return Extraction(Unreadable{std::move(message)});
+    }
     static Extraction noTextFound() { return Extraction(NoTextFound{}); }
     static Extraction notSupportedYet() { return Extraction(NotSupportedYet{}); }
 

@@ -18,10 +18,12 @@ std::unique_ptr<Defaults> standardStore;
 // Keeps the unreadable file beside itself so that nothing the user had is lost, and
 // returns where it went.
 QString keepAside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") + QString::number(n);
+        target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") +
+                 QString::number(n);
     return QFile::rename(path, target) ? target : QString();
 }
 
@@ -51,7 +53,8 @@ void Defaults::resetStandard(const QString& filePath) {
     standardStore = std::make_unique<Defaults>(filePath);
 }
 
-Defaults::Defaults(const QString& filePath, QObject* parent) : QObject(parent), filePath_(filePath) {
+Defaults::Defaults(const QString& filePath, QObject* parent)
+    : QObject(parent), filePath_(filePath) {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     clearAbandonedLock(filePath);
     settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
@@ -90,7 +93,8 @@ void Defaults::announce(const QString& key) {
     if (QThread::currentThread() == thread())
         emit changed(key);
     else
-        QMetaObject::invokeMethod(this, [this, key] { emit changed(key); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key] { emit changed(key); }, Qt::QueuedConnection);
 }
 
 bool Defaults::contains(const QString& key) const {

@@ -34,7 +34,8 @@ const QTranslator* translatorFor(const QString& language) {
 
 QString pickLanguage(const QStringList& preferred) {
     for (const QString& tag : preferred) {
-        const QString code = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        const QString code =
+            tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
         if (code == u"en") return QStringLiteral("en");
         if ((code == u"nl" || code == u"es") && StringBundle::hasLocalization(code)) return code;
     }
@@ -67,7 +68,8 @@ void StringBundle::setSystemLanguagesForTesting(const QStringList& languages) {
 QString StringBundle::localized(TextKey key) const {
     if (const QTranslator* translator = translatorFor(language_)) {
         QString text = translator->translate(kContext, key.source, key.comment);
-        if (text.isEmpty() && key.comment) text = translator->translate(kContext, key.source, nullptr);
+        if (text.isEmpty() && key.comment)
+            text = translator->translate(kContext, key.source, nullptr);
         if (!text.isEmpty()) return text;
     }
     return QString::fromUtf8(key.source);

@@ -85,9 +85,9 @@ QString lowercased(QStringView s) {
     if (s.isEmpty()) return {};
     QString out(s.size() + 8, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t len = u_strToLower(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                               reinterpret_cast<const UChar*>(s.utf16()),
-                               static_cast<int32_t>(s.size()), "", &status);
+    int32_t len = u_strToLower(
+        reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+        reinterpret_cast<const UChar*>(s.utf16()), static_cast<int32_t>(s.size()), "", &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.resize(len);
         status = U_ZERO_ERROR;

@@ -24,9 +24,9 @@ void forEachGrapheme(QStringView s, const std::function<bool(qsizetype, qsizetyp
 // Full Unicode lower-case mapping (ß stays, İ becomes i̇, …), locale-independent.
 QString lowercased(QStringView s);
 
-bool isWhiteSpace(char32_t c);   // Unicode White_Space
-bool isAlphabetic(char32_t c);   // Unicode Alphabetic
-bool isSpaceOrTab(char32_t c);   // Unicode space separators (Zs) and the tab
+bool isWhiteSpace(char32_t c);  // Unicode White_Space
+bool isAlphabetic(char32_t c);  // Unicode Alphabetic
+bool isSpaceOrTab(char32_t c);  // Unicode space separators (Zs) and the tab
 
 // Collapses every run of White_Space characters into one space " ".
 QString collapseWhiteSpace(QStringView s);

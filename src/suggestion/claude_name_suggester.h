@@ -91,8 +91,7 @@ public:
     // The blocks of the one user message, the same on both routes: for text, the prompt;
     // for an image, the image first, then the prompt with the image's metadata.
     static QList<ContentBlock> contentBlocks(const FileContent& content,
-                                             const QString& originalName,
-                                             FilenameLanguage language,
+                                             const QString& originalName, FilenameLanguage language,
                                              const std::optional<NameTemplate>& nameTemplate,
                                              bool includeTags);
 

@@ -47,7 +47,8 @@ TEST(FinishTextTest, CapAppliesAfterCollapse) {
 TEST(LooksLikeTextTest, StopWordRatio) {
     auto words = [](int n, int hits) {
         QStringList list;
-        for (int i = 0; i < n; ++i) list << (i < hits ? QStringLiteral("the") : QStringLiteral("xyz"));
+        for (int i = 0; i < n; ++i)
+            list << (i < hits ? QStringLiteral("the") : QStringLiteral("xyz"));
         return list.join(u' ');
     };
     struct Case {
@@ -72,7 +73,8 @@ TEST(LooksLikeTextTest, StopWordRatio) {
         // Digits split words: "the1the" is two hits.
         {QStringLiteral("the1the"), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(looksLikeText(c.text), c.expected) << c.text.left(60).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(looksLikeText(c.text), c.expected) << c.text.left(60).toStdString();
 }
 
 TEST(ExtensionSetsTest, UnionIsDisjointSum) {

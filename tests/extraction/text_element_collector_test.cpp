@@ -19,7 +19,7 @@ TEST(TextElementCollectorTest, RecognisesTextRunElementsByQualifiedName) {
         bool isTextRun;
     };
     const Case cases[] = {{"t", true},     {"w:t", true},    {"a:t", true},  {"x14:t", true},
-                          {"tab", false},  {"w:tab", false}, {":t", true},  {"st", false},
+                          {"tab", false},  {"w:tab", false}, {":t", true},   {"st", false},
                           {"w:tt", false}, {"T", false},     {"w:T", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

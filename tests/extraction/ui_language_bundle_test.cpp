@@ -25,7 +25,9 @@ protected:
         test::freshDefaults();
         StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-US")});
     }
-    void TearDown() override { StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-US")}); }
+    void TearDown() override {
+        StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-US")});
+    }
     void setLanguage(const QString& code) {
         Defaults::standard().setString(QStringLiteral("uiLanguage"), code);
     }
@@ -51,7 +53,8 @@ TEST_F(UILanguageBundleTest, SystemUnknownAndUnsetFollowTheSystem) {
         if (*value) setLanguage(QString::fromLatin1(value));
         StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-GB")});
         EXPECT_EQ(localized(kOnlineOnly), kEnglish) << value;
-        StringBundle::setSystemLanguagesForTesting({QStringLiteral("fr-FR"), QStringLiteral("nl-BE")});
+        StringBundle::setSystemLanguagesForTesting(
+            {QStringLiteral("fr-FR"), QStringLiteral("nl-BE")});
         EXPECT_EQ(uiLanguageBundle().language(), QStringLiteral("nl")) << value;
         StringBundle::setSystemLanguagesForTesting({QStringLiteral("de-DE")});
         EXPECT_EQ(uiLanguageBundle().language(), QStringLiteral("en")) << value;
@@ -84,7 +87,8 @@ TEST(FormatLocalizedTest, FillsPlaceholdersInOrderAndByPosition) {
               QStringLiteral("Orvik supports 38+ file types"));
     EXPECT_EQ(formatLocalized(QStringLiteral("%@ of %lld"), {QStringLiteral("a"), 12345}),
               QStringLiteral("a of 12,345"));
-    EXPECT_EQ(formatLocalized(QStringLiteral("%2$@ %1$@ 100%%"), {QStringLiteral("x"), QStringLiteral("y")}),
+    EXPECT_EQ(formatLocalized(QStringLiteral("%2$@ %1$@ 100%%"),
+                              {QStringLiteral("x"), QStringLiteral("y")}),
               QStringLiteral("y x 100%"));
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     EXPECT_EQ(formatLocalized(QStringLiteral("%lld"), {12345}), QStringLiteral("12.345"));

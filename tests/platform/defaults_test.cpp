@@ -14,7 +14,8 @@ using namespace orvik;
 TEST(DefaultsTest, ValuesSurviveARestart) {
     test::TempDir dir;
     const QString path = dir.filePath(QStringLiteral("orvik.conf"));
-    Defaults::DataDictionary grants{{QStringLiteral("/home/a/Downloads"), QByteArray("\x00\x01", 2)}};
+    Defaults::DataDictionary grants{
+        {QStringLiteral("/home/a/Downloads"), QByteArray("\x00\x01", 2)}};
     {
         Defaults first(path);
         first.setString(QStringLiteral("uiLanguage"), QStringLiteral("nl"));

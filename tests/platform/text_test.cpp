@@ -11,12 +11,13 @@ TEST(TextTest, CountsUserPerceivedCharacters) {
     } cases[] = {
         {QStringLiteral(""), 0},
         {QStringLiteral("abc"), 3},
-        {QStringLiteral("a\r\nb"), 3},                                          // CR LF is one
-        {QString::fromUtf8("e\u0301"), 1},                                      // e + combining acute
+        {QStringLiteral("a\r\nb"), 3},      // CR LF is one
+        {QString::fromUtf8("e\u0301"), 1},  // e + combining acute
         {QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1},  // family emoji
-        {QString::fromUtf8("\U0001F1F3\U0001F1F1x"), 2},                        // flag + x
+        {QString::fromUtf8("\U0001F1F3\U0001F1F1x"), 2},                       // flag + x
     };
-    for (const Case& c : cases) EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(text::graphemeCount(c.text), c.count) << c.text.toStdString();
 }
 
 TEST(TextTest, PrefixNeverSplitsACluster) {
