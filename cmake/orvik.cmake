@@ -1,11 +1,13 @@
-# orvik_library(<name> [LIBS ...]): one library per src/ folder, built from every
-# .cpp in it, so adding a source needs no edit here.
+# orvik_library(<name> [LIBS ...] [EXCLUDE ...]): one library per src/ folder, built from
+# every .cpp in it and its subfolders, so adding a source needs no edit here.
 function(orvik_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(orvik_${name} STATIC ${sources} ${headers})
     target_include_directories(orvik_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(orvik_${name} PUBLIC ${ARG_LIBS})

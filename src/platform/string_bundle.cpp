@@ -1,5 +1,6 @@
 #include "platform/string_bundle.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTranslator>
 #include <map>
@@ -16,20 +17,26 @@ constexpr const char* kContext = "Orvik";
 std::mutex systemLanguagesMutex;
 std::optional<QStringList> systemLanguagesOverride;
 
-// The compiled tables, loaded once and only read afterwards, so lookups from the
-// worker threads need no lock.
-const QTranslator* translatorFor(const QString& language) {
+using Tables = std::vector<std::unique_ptr<QTranslator>>;
+
+// The compiled tables of a language (one per area of the sources, "<area>_nl.qm"), loaded
+// once and only read afterwards, so lookups from the worker threads need no lock.
+const Tables* tablesFor(const QString& language) {
     static std::once_flag once;
-    static std::map<QString, std::unique_ptr<QTranslator>> translators;
+    static std::map<QString, Tables> tables;
     std::call_once(once, [] {
+        const QDir folder(QStringLiteral(":/i18n"));
         for (const char* code : {"nl", "es"}) {
-            auto translator = std::make_unique<QTranslator>();
-            if (translator->load(QStringLiteral(":/i18n/orvik_%1.qm").arg(QLatin1String(code))))
-                translators.emplace(QString::fromLatin1(code), std::move(translator));
+            const QString suffix = QStringLiteral("_%1.qm").arg(QLatin1String(code));
+            for (const QString& name : folder.entryList({u'*' + suffix}, QDir::Files, QDir::Name)) {
+                auto translator = std::make_unique<QTranslator>();
+                if (translator->load(folder.filePath(name)))
+                    tables[QString::fromLatin1(code)].push_back(std::move(translator));
+            }
         }
     });
-    auto it = translators.find(language);
-    return it == translators.end() ? nullptr : it->second.get();
+    auto it = tables.find(language);
+    return it == tables.end() ? nullptr : &it->second;
 }
 
 QString pickLanguage(const QStringList& preferred) {
@@ -49,7 +56,7 @@ StringBundle::StringBundle(QString language) : language_(std::move(language)) {}
 StringBundle StringBundle::main() { return StringBundle(pickLanguage(systemLanguages())); }
 
 bool StringBundle::hasLocalization(const QString& language) {
-    return language == u"en" || translatorFor(language) != nullptr;
+    return language == u"en" || tablesFor(language) != nullptr;
 }
 
 QStringList StringBundle::systemLanguages() {
@@ -66,11 +73,13 @@ void StringBundle::setSystemLanguagesForTesting(const QStringList& languages) {
 }
 
 QString StringBundle::localized(TextKey key) const {
-    if (const QTranslator* translator = translatorFor(language_)) {
-        QString text = translator->translate(kContext, key.source, key.comment);
-        if (text.isEmpty() && key.comment)
-            text = translator->translate(kContext, key.source, nullptr);
-        if (!text.isEmpty()) return text;
+    if (const Tables* tables = tablesFor(language_)) {
+        for (const auto& translator : *tables) {
+            QString text = translator->translate(kContext, key.source, key.comment);
+            if (text.isEmpty() && key.comment)
+                text = translator->translate(kContext, key.source, nullptr);
+            if (!text.isEmpty()) return text;
+        }
     }
     return QString::fromUtf8(key.source);
 }
