@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+namespace orvik {
+
+class Sheet;
+
+// A window's sheet layer. While a sheet is shown it lies over the whole window: a dimmed
+// backdrop that takes every click meant for the content beneath, and the sheets' cards
+// centred on it, the newest on top. Keyboard focus moves into the top sheet, stays there
+// and goes back to where it was when that sheet closes. While sheets are shown the window
+// cannot be made smaller than the largest of them. One host per window, made on demand.
+class SheetHost final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SheetHost)
+
+public:
+    static constexpr qreal kBackdropOpacity = 0.2;
+    // Free space kept around a card when the window grows to fit it.
+    static constexpr int kWindowMargin = 16;
+
+    // The host of `widget`'s window, made on first use.
+    static SheetHost* of(QWidget* widget);
+
+    // Shows `sheet` above every sheet already shown and takes ownership; it is deleted
+    // once it has closed.
+    void present(Sheet* sheet);
+
+    // Bottom to top.
+    QList<Sheet*> sheets() const;
+    Sheet* topSheet() const;
+
+signals:
+    void sheetsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    explicit SheetHost(QWidget* window);
+
+    friend class Sheet;
+    void sheetClosed(Sheet* sheet);
+    void placeSheets();
+    void fitWindow();
+    void keepFocusInside(QWidget* now);
+
+    struct Entry {
+        QPointer<Sheet> sheet;
+        QPointer<QWidget> focusBefore;
+    };
+    QList<Entry> entries_;
+    QPointer<QWidget> window_;
+    QSize windowMinimum_;
+};
+
+// A sheet: a card with rounded corners holding `content` inside a fresh, accent-tinted
+// UILocaleRoot, sized by the content's size hint (give the content a fixed size where the
+// sheet has one). It closes through `dismiss`, which its own close, Done and Cancel
+// buttons call, and on Escape.
+class Sheet : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Sheet)
+
+public:
+    static constexpr qreal kCornerRadius = 10;
+
+    explicit Sheet(QWidget* content, QWidget* parent = nullptr);
+    ~Sheet() override;
+
+    QWidget* content() const { return content_; }
+
+    // What shows through where the content draws nothing (Palette::surface unless set).
+    QColor background() const { return background_; }
+    void setBackground(const QColor& color);
+
+    bool isOpen() const { return open_; }
+    // Closes the sheet: `dismissed` is emitted once, focus goes back, the sheet is
+    // deleted later. Does nothing once closed.
+    void dismiss();
+
+    QSize sizeHint() const override;
+
+signals:
+    void dismissed();
+
+protected:
+    // For sheets that build their content after the base is made.
+    Sheet();
+    void setContent(QWidget* content);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    friend class SheetHost;
+    void init();
+
+    QWidget* root_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* frame_ = nullptr;
+    QColor background_;
+    bool open_ = false;
+};
+
+// The small confirmation card (clear the history, delete a template): a title and two
+// buttons, the confirming one marked destructive. Both buttons close the card; Escape
+// and the cancel button only close it. Focus starts on the cancel button.
+class ConfirmationSheet final : public Sheet {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ConfirmationSheet)
+
+public:
+    // The texts arrive looked up already.
+    ConfirmationSheet(const QString& title, const QString& confirmLabel, const QString& cancelLabel,
+                      QWidget* parent = nullptr);
+
+    QAbstractButton* confirmButton() const { return confirm_; }
+    QAbstractButton* cancelButton() const { return cancel_; }
+
+signals:
+    void confirmed();
+
+private:
+    QAbstractButton* confirm_;
+    QAbstractButton* cancel_;
+};
+
+}  // namespace orvik

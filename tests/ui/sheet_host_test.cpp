@@ -1,0 +1,166 @@
+#include "ui/sheet_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace orvik {
+namespace {
+
+// A window with a button and a field beneath the sheets.
+struct Window {
+    QWidget widget;
+    QPushButton* button;
+    QLineEdit* field;
+
+    Window() {
+        auto* layout = new QVBoxLayout(&widget);
+        button = new QPushButton(QStringLiteral("Beneath"));
+        field = new QLineEdit;
+        layout->addWidget(button);
+        layout->addWidget(field);
+        widget.resize(600, 400);
+        widget.show();
+        widget.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+    }
+};
+
+// A sheet of the given size with two fields.
+Sheet* makeSheet(QSize size, QLineEdit** first = nullptr, QLineEdit** second = nullptr) {
+    auto* content = new QWidget;
+    content->setFixedSize(size);
+    auto* layout = new QVBoxLayout(content);
+    auto* a = new QLineEdit;
+    auto* b = new QLineEdit;
+    layout->addWidget(a);
+    layout->addWidget(b);
+    if (first) *first = a;
+    if (second) *second = b;
+    return new Sheet(content);
+}
+
+TEST(SheetHostTest, ASheetBlocksTheWindowTakesFocusAndEscapeGivesItBack) {
+    Window window;
+    window.field->setFocus();
+    QTRY_VERIFY(window.field->hasFocus());
+    QSignalSpy clicks(window.button, &QAbstractButton::clicked);
+
+    QLineEdit* inside = nullptr;
+    QPointer<Sheet> sheet = makeSheet({300, 200}, &inside);
+    QSignalSpy dismissed(sheet.data(), &Sheet::dismissed);
+    SheetHost* host = SheetHost::of(&window.widget);
+    host->present(sheet);
+    EXPECT_EQ(SheetHost::of(window.button), host);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->geometry(), window.widget.rect());
+    EXPECT_EQ(sheet->geometry().center(), window.widget.rect().center());
+    QTRY_VERIFY(inside->hasFocus());
+
+    // A click on the button beneath lands on the backdrop.
+    const QPoint onButton = window.button->mapTo(&window.widget, window.button->rect().center());
+    QTest::mouseClick(window.widget.childAt(onButton), Qt::LeftButton, {},
+                      window.widget.childAt(onButton)->mapFrom(&window.widget, onButton));
+    EXPECT_EQ(clicks.count(), 0);
+    // Focus asked for beneath goes back into the sheet.
+    window.field->setFocus();
+    EXPECT_TRUE(inside->hasFocus());
+
+    QTest::keyClick(inside, Qt::Key_Escape);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_TRUE(window.field->hasFocus());
+    QTRY_VERIFY(sheet.isNull());  // deleted once closed
+}
+
+TEST(SheetHostTest, ASheetFromASheetStacksAboveItAndClosesAlone) {
+    Window window;
+    SheetHost* host = SheetHost::of(&window.widget);
+    QLineEdit* lowerField = nullptr;
+    QPointer<Sheet> lower = makeSheet({400, 300}, &lowerField);
+    host->present(lower);
+    QTRY_VERIFY(lowerField->hasFocus());
+
+    QLineEdit* upperField = nullptr;
+    QPointer<Sheet> upper = makeSheet({200, 120}, &upperField);
+    host->present(upper);
+    EXPECT_EQ(host->sheets(), (QList<Sheet*>{lower, upper}));
+    EXPECT_EQ(host->topSheet(), upper);
+    QTRY_VERIFY(upperField->hasFocus());
+    // The lower sheet is beneath the upper one's backdrop too: focus stays on top.
+    lowerField->setFocus();
+    EXPECT_TRUE(upperField->hasFocus());
+
+    QTest::keyClick(upperField, Qt::Key_Escape);
+    EXPECT_TRUE(lower->isOpen());
+    EXPECT_EQ(host->topSheet(), lower);
+    EXPECT_TRUE(lowerField->hasFocus());
+    lower->dismiss();
+    EXPECT_FALSE(host->isVisible());
+}
+
+TEST(SheetHostTest, TabCyclesInsideTheSheet) {
+    Window window;
+    QLineEdit *first = nullptr, *second = nullptr;
+    Sheet* sheet = makeSheet({300, 200}, &first, &second);
+    SheetHost::of(&window.widget)->present(sheet);
+    QTRY_VERIFY(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_TRUE(second->hasFocus());
+    sheet->dismiss();
+}
+
+TEST(SheetHostTest, TheWindowGrowsToHoldALargerSheetAndMayShrinkAgainAfter) {
+    Window window;
+    window.widget.setMinimumSize(300, 200);
+    Sheet* sheet = makeSheet({800, 720});
+    SheetHost::of(&window.widget)->present(sheet);
+    const int margin = 2 * SheetHost::kWindowMargin;
+    EXPECT_EQ(window.widget.minimumSize(), QSize(800 + margin, 720 + margin));
+    QTRY_VERIFY(window.widget.width() >= 800 + margin && window.widget.height() >= 720 + margin);
+    EXPECT_EQ(sheet->size(), QSize(800, 720));
+    sheet->dismiss();
+    EXPECT_EQ(window.widget.minimumSize(), QSize(300, 200));
+}
+
+TEST(SheetHostTest, AConfirmationConfirmsOnlyThroughItsConfirmingButton) {
+    struct Case {
+        const char* name;
+        std::function<void(ConfirmationSheet&)> act;
+        int confirmed;
+    };
+    const Case cases[] = {
+        {"confirm",
+         [](ConfirmationSheet& s) { QTest::mouseClick(s.confirmButton(), Qt::LeftButton); }, 1},
+        {"cancel",
+         [](ConfirmationSheet& s) { QTest::mouseClick(s.cancelButton(), Qt::LeftButton); }, 0},
+        {"escape", [](ConfirmationSheet& s) { QTest::keyClick(s.cancelButton(), Qt::Key_Escape); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        QPointer<ConfirmationSheet> sheet = new ConfirmationSheet(
+            QStringLiteral("Clear History…"), QStringLiteral("Clear"), QStringLiteral("Cancel"));
+        QSignalSpy confirmed(sheet.data(), &ConfirmationSheet::confirmed);
+        QSignalSpy dismissed(sheet.data(), &Sheet::dismissed);
+        SheetHost::of(&window.widget)->present(sheet);
+        QTRY_VERIFY(sheet->cancelButton()->hasFocus());
+        EXPECT_EQ(sheet->accessibleName(), QStringLiteral("Clear History…"));
+        c.act(*sheet);
+        EXPECT_EQ(confirmed.count(), c.confirmed);
+        EXPECT_EQ(dismissed.count(), 1);
+        QTRY_VERIFY(sheet.isNull());
+    }
+}
+
+}  // namespace
+}  // namespace orvik
