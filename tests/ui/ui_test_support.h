@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
@@ -34,5 +36,26 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 2) {
 }
 
 inline std::string describe(const QColor& c) { return c.name().toStdString(); }
+
+// `widget` as drawn at pixel ratio `dpr` (2 shows what a HiDPI screen gets).
+inline QImage rendered(QWidget& widget, qreal dpr) {
+    QImage image(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+// Writes `widget` at 1x and 2x to screenshots/<name>@1x.png and @2x.png beside the test
+// program, for looking at; returns false when a file could not be written.
+inline bool saveScreenshots(QWidget& widget, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    bool ok = true;
+    for (qreal dpr : {1.0, 2.0})
+        ok = rendered(widget, dpr).save(
+                 QStringLiteral("%1/%2@%3x.png").arg(dir, name).arg(int(dpr))) && ok;
+    return ok;
+}
 
 }  // namespace orvik::test
