@@ -16,8 +16,9 @@ namespace orvik {
 // The user-defaults store: typed values by key in an INI file under the XDG config
 // folder (~/.config/orvik/orvik.conf). Reads are safe from any thread; writes come
 // from the main thread and announce themselves through `changed(key)`.
-class Defaults : public QObject {
+class Defaults final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Defaults)
 
 public:
     using DataDictionary = QMap<QString, QByteArray>;

@@ -8,8 +8,9 @@ namespace orvik {
 
 // Whether the user's own model API key is in the keychain, for the views. The keychain
 // stays the source of truth: the router reads the item itself on every request.
-class APIKeyStore : public QObject {
+class APIKeyStore final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(APIKeyStore)
     Q_PROPERTY(bool hasKey READ hasKey WRITE setHasKey NOTIFY hasKeyChanged)
 
 public:

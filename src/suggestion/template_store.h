@@ -14,8 +14,9 @@ namespace orvik {
 // The naming templates the user can choose from, in display order, kept under
 // "templates" in the user defaults. Main thread only; every change saves the list and
 // emits templatesChanged().
-class TemplateStore : public QObject {
+class TemplateStore final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TemplateStore)
     Q_PROPERTY(QList<orvik::NameTemplate> templates READ templates WRITE setTemplates NOTIFY
                    templatesChanged)
 

@@ -7,8 +7,9 @@ namespace orvik {
 // The application-wide flags that open the settings and history sheets of the main
 // window, so that buttons, menu commands and pickers can open them without a reference
 // to the window. Main thread only; never stored, so both start false on every launch.
-class AppUIState : public QObject {
+class AppUIState final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppUIState)
     Q_PROPERTY(bool showingSettings READ showingSettings WRITE setShowingSettings NOTIFY
                    showingSettingsChanged)
     Q_PROPERTY(bool showingHistory READ showingHistory WRITE setShowingHistory NOTIFY

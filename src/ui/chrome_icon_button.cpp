@@ -9,15 +9,11 @@
 
 namespace orvik {
 
-ChromeIconButton::ChromeIconButton(const QString& systemName, const QString& help,
-                                   std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), systemName_(systemName), action_(std::move(action)) {
+ChromeIconButton::ChromeIconButton(const QString& systemName, const QString& help, QWidget* parent)
+    : QAbstractButton(parent), systemName_(systemName) {
     setFixedSize(28, 28);
     setFocusPolicy(Qt::TabFocus);
     setHelp(help);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) action_();
-    });
 }
 
 void ChromeIconButton::setHelp(const QString& help) {

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <functional>
 
 namespace orvik {
 
 // The small icon button of the window chrome: a 13 pt symbol in a 28 × 28 square that
-// shows a rounded hover fill while the pointer is over it.
-class ChromeIconButton : public QAbstractButton {
+// shows a rounded hover fill while the pointer is over it. Its action is whatever is
+// connected to `clicked`.
+class ChromeIconButton final : public QAbstractButton {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChromeIconButton)
     Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
 
 public:
-    ChromeIconButton(const QString& systemName, const QString& help, std::function<void()> action,
-                     QWidget* parent = nullptr);
+    ChromeIconButton(const QString& systemName, const QString& help, QWidget* parent = nullptr);
 
     QString systemName() const { return systemName_; }
     bool isHovered() const { return hovered_; }
@@ -36,7 +36,6 @@ private:
     void setHovered(bool hovered);
 
     QString systemName_;
-    std::function<void()> action_;
     bool hovered_ = false;
 };
 

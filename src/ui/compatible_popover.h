@@ -17,8 +17,9 @@ class PopoverWindow;
 // popover below the anchor with its arrow pointing up. A click outside closes it (and
 // clears `presented`); it is never detached into a window of its own. Each presentation
 // builds its content anew inside a fresh UILocaleRoot.
-class CompatiblePopover : public QObject {
+class CompatiblePopover final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CompatiblePopover)
     Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
 
 public:
@@ -62,8 +63,9 @@ CompatiblePopover* compatiblePopover(QWidget* source, CompatiblePopover::Anchor 
 CompatiblePopover::Anchor popoverBoundsAnchor(QWidget* source);
 
 // The popup window: a white rounded bubble with an arrow, holding the content.
-class PopoverWindow : public QWidget {
+class PopoverWindow final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PopoverWindow)
 
 public:
     static constexpr qreal kArrowLength = 8;

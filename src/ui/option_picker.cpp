@@ -1,6 +1,5 @@
 #include "ui/option_picker.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "ui/fonts.h"
@@ -10,22 +9,21 @@
 namespace orvik {
 namespace {
 
-ButtonStyle styleFor(bool bordered) {
-    if (bordered) return SecondaryButtonStyle();
+ButtonStyle styleFor(PickerBorder border) {
+    if (border == PickerBorder::bordered) return SecondaryButtonStyle();
     return PlainButtonStyle();
 }
 
 }  // namespace
 
-OptionPickerBase::OptionPickerBase(std::optional<QString> caption, bool bordered, QWidget* parent)
-    : StyledButton(styleFor(bordered), {}, parent),
-      caption_(std::move(caption)),
-      bordered_(bordered) {
+OptionPickerBase::OptionPickerBase(std::optional<QString> caption, PickerBorder border,
+                                   QWidget* parent)
+    : StyledButton(styleFor(border), {}, parent), caption_(std::move(caption)), border_(border) {
     popover_ = compatiblePopover(this, popoverBoundsAnchor(this), Qt::BottomEdge,
                                  [this] { return buildPopoverContent(); });
     connect(popover_, &CompatiblePopover::presentedChanged, this,
             &OptionPickerBase::presentedChanged);
-    setAction([this] { togglePopover(); });
+    connect(this, &QAbstractButton::clicked, this, &OptionPickerBase::togglePopover);
 }
 
 void OptionPickerBase::setCaption(std::optional<QString> caption) {
@@ -52,8 +50,8 @@ void OptionPickerBase::refresh() {
     items << LabelItem::makeText(selectedName().value_or(QString()),
                                  Fonts::system(12, QFont::Medium), Palette::textPrimary);
     items << LabelItem::makeSymbol(
-        bordered_ ? QStringLiteral("chevron.up.chevron.down") : QStringLiteral("chevron.down"), 9,
-        QFont::DemiBold, Palette::textTertiary);
+        isBordered() ? QStringLiteral("chevron.up.chevron.down") : QStringLiteral("chevron.down"),
+        9, QFont::DemiBold, Palette::textTertiary);
     setLabel(items, 6);
     const QList<PopoverPickerRow*> open = rows();
     for (int i = 0; i < open.size() && i < optionCount(); ++i) {
@@ -74,14 +72,13 @@ QWidget* OptionPickerBase::buildPopoverContent() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(2);
-    QPointer<OptionPickerBase> self(this);
     for (int i = 0; i < optionCount(); ++i) {
         auto* row = new PopoverPickerRow(
-            isOptionSelected(i), optionName(i), std::nullopt, true,
-            [self, i] {
-                if (self) self->chooseOption(i);
-            },
-            content);
+            isOptionSelected(i) ? PopoverPickerRow::Selection::selected
+                                : PopoverPickerRow::Selection::unselected,
+            optionName(i), std::nullopt, PopoverPickerRow::Mark::radio, content);
+        // The picker as context: the popup may outlive it, and then the row does nothing.
+        connect(row, &QAbstractButton::clicked, this, [this, i] { chooseOption(i); });
         layout->addWidget(row);
     }
     layout->addStretch(1);

@@ -11,10 +11,15 @@ namespace orvik {
 
 class PopoverPickerRow;
 
+// Whether a picker's button has the secondary button's border (with an up-down chevron)
+// or none (with a down chevron).
+enum class PickerBorder { none, bordered };
+
 // The part of OptionPicker that does not depend on the id type: the button showing
 // caption, value and chevron, and the popover with one radio row per option.
 class OptionPickerBase : public StyledButton {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OptionPickerBase)
     Q_PROPERTY(bool presented READ isPresented WRITE setPresented NOTIFY presentedChanged)
 
 public:
@@ -22,11 +27,12 @@ public:
 
     std::optional<QString> caption() const { return caption_; }
     void setCaption(std::optional<QString> caption);
-    bool isBordered() const { return bordered_; }
+    PickerBorder border() const { return border_; }
+    bool isBordered() const { return border_ == PickerBorder::bordered; }
 
     bool isPresented() const;
     void setPresented(bool presented);
-    // The button's action.
+    // What a click on the button does.
     void togglePopover();
 
     // The name of the first option whose id equals the selection, if any.
@@ -44,7 +50,7 @@ signals:
     void presentedChanged(bool presented);
 
 protected:
-    OptionPickerBase(std::optional<QString> caption, bool bordered, QWidget* parent);
+    OptionPickerBase(std::optional<QString> caption, PickerBorder border, QWidget* parent);
 
     virtual int optionCount() const = 0;
     virtual QString optionName(int index) const = 0;
@@ -56,7 +62,7 @@ private:
     QWidget* buildPopoverContent();
 
     std::optional<QString> caption_;
-    bool bordered_;
+    PickerBorder border_;
     CompatiblePopover* popover_;
 };
 
@@ -64,7 +70,9 @@ private:
 // with a radio mark. `Id` only needs equality. The selection is a two-way binding: the
 // picker reads it through `get` and writes a chosen id through `set`.
 template <typename Id>
-class OptionPicker : public OptionPickerBase {
+class OptionPicker final : public OptionPickerBase {
+    Q_DISABLE_COPY_MOVE(OptionPicker)
+
 public:
     struct Option {
         Id id;
@@ -76,8 +84,8 @@ public:
     };
 
     OptionPicker(std::optional<QString> caption, QList<Option> options, Binding selection,
-                 bool bordered, QWidget* parent = nullptr)
-        : OptionPickerBase(std::move(caption), bordered, parent),
+                 PickerBorder border, QWidget* parent = nullptr)
+        : OptionPickerBase(std::move(caption), border, parent),
           options_(std::move(options)),
           selection_(std::move(selection)) {
         refresh();

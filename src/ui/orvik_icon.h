@@ -8,8 +8,9 @@ namespace orvik {
 
 // The brand symbol: an accent tile with a light arch and a dot, drawn from vector shapes
 // so it is sharp at any size. Exactly size × size points.
-class OrvikIcon : public QWidget {
+class OrvikIcon final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OrvikIcon)
 
 public:
     explicit OrvikIcon(qreal size, QWidget* parent = nullptr);

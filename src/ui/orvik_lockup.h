@@ -6,8 +6,9 @@ namespace orvik {
 
 // The wordmark, drawn from the "OrvikWordmark" artwork at 0.79 × size high; its width
 // follows the artwork's aspect ratio.
-class OrvikLockup : public QWidget {
+class OrvikLockup final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OrvikLockup)
 
 public:
     explicit OrvikLockup(qreal size, QWidget* parent = nullptr);

@@ -18,21 +18,16 @@ QFont detailFont() { return Fonts::system(11, QFont::Normal); }
 
 }  // namespace
 
-PopoverPickerRow::PopoverPickerRow(bool isSelected, const QString& name,
-                                   std::optional<QString> detail, bool showsRadio,
-                                   std::function<void()> action, QWidget* parent)
+PopoverPickerRow::PopoverPickerRow(Selection selection, const QString& name,
+                                   std::optional<QString> detail, Mark mark, QWidget* parent)
     : QAbstractButton(parent),
-      selected_(isSelected),
+      selected_(selection == Selection::selected),
       name_(name),
       detail_(std::move(detail)),
-      showsRadio_(showsRadio),
-      action_(std::move(action)) {
+      showsRadio_(mark == Mark::radio) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(name);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) action_();
-    });
 }
 
 void PopoverPickerRow::setSelected(bool selected) {

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <functional>
 #include <optional>
 
 namespace orvik {
 
 // One choice in a popover list: an optional radio mark, a title and an optional second
 // line, on a rounded selected background. The whole row, clear parts included, is
-// clickable; it stretches to the width it is offered.
-class PopoverPickerRow : public QAbstractButton {
+// clickable; it stretches to the width it is offered. Choosing it emits `clicked`.
+class PopoverPickerRow final : public QAbstractButton {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PopoverPickerRow)
 
 public:
-    PopoverPickerRow(bool isSelected, const QString& name, std::optional<QString> detail,
-                     bool showsRadio, std::function<void()> action, QWidget* parent = nullptr);
+    enum class Selection { unselected, selected };
+    enum class Mark { none, radio };
+
+    PopoverPickerRow(Selection selection, const QString& name, std::optional<QString> detail,
+                     Mark mark, QWidget* parent = nullptr);
 
     bool isSelected() const { return selected_; }
     QString name() const { return name_; }
@@ -37,7 +40,6 @@ private:
     QString name_;
     std::optional<QString> detail_;
     bool showsRadio_;
-    std::function<void()> action_;
 };
 
 }  // namespace orvik

@@ -38,9 +38,6 @@ StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* pare
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
     if (!text.isEmpty()) setText(text);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) action_();
-    });
 }
 
 void StyledButton::setButtonStyle(ButtonStyle style) {
@@ -65,8 +62,6 @@ void StyledButton::setLabel(QList<LabelItem> items, qreal spacing) {
     updateGeometry();
     update();
 }
-
-void StyledButton::setAction(std::function<void()> action) { action_ = std::move(action); }
 
 QFont StyledButton::fontOf(const LabelItem& item) const {
     QFont font = item.font.value_or(style_.font);

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
-#include <functional>
 #include <optional>
 
 #include "ui/button_style.h"
@@ -32,9 +31,11 @@ struct LabelItem {
 };
 
 // A push button drawn by a ButtonStyle around a label: a centred horizontal row of
-// texts and symbols. Its size follows the label plus the style's padding.
+// texts and symbols. Its size follows the label plus the style's padding. Its action is
+// whatever is connected to `clicked`.
 class StyledButton : public QAbstractButton {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StyledButton)
 
 public:
     explicit StyledButton(ButtonStyle style, const QString& text = {}, QWidget* parent = nullptr);
@@ -47,9 +48,6 @@ public:
     // Replaces the label with `items`, `spacing` apart.
     void setLabel(QList<LabelItem> items, qreal spacing = 6);
     const QList<LabelItem>& label() const { return items_; }
-
-    // Runs `action` on every click (the design's button action).
-    void setAction(std::function<void()> action);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -69,7 +67,6 @@ private:
     ButtonStyle style_;
     QList<LabelItem> items_;
     qreal spacing_ = 6;
-    std::function<void()> action_;
 };
 
 }  // namespace orvik

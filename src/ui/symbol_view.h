@@ -8,8 +8,9 @@ namespace orvik {
 
 // A symbol image as a view of its own (the design's Image(systemName:)): a square of the
 // symbol's size, drawn as vectors at whatever pixel ratio it lands on.
-class SymbolView : public QWidget {
+class SymbolView final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SymbolView)
 
 public:
     SymbolView(const QString& symbolName, qreal points, const QColor& color,

@@ -28,8 +28,9 @@ namespace orvik {
 // QEvent::LocaleChange) and then `languageChanged` (the retranslate functions run), so a
 // text that formats numbers through its widget's locale already sees the new one.
 // Main thread only, like the views that use it.
-class UILanguage : public QObject {
+class UILanguage final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UILanguage)
 
 public:
     static UILanguage& shared();

@@ -13,8 +13,9 @@ namespace orvik {
 // highlight and link colours become Palette::accent. Popovers use Look::plain, their
 // white background being drawn by the popover itself. No look draws a focus ring: the
 // custom-painted controls have none.
-class UILocaleRoot : public QWidget {
+class UILocaleRoot final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(UILocaleRoot)
 
 public:
     enum class Look { plain, tinted };

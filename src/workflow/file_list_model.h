@@ -10,8 +10,9 @@ namespace orvik {
 // The file list of a RenamerViewModel as a Qt list model: one row per file, in list
 // order. Every change of the view model arrives as the smallest model change (one row's
 // dataChanged for a status change, one insertion per intake), so large lists stay smooth.
-class FileListModel : public QAbstractListModel {
+class FileListModel final : public QAbstractListModel {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileListModel)
 
 public:
     enum Role {

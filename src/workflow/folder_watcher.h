@@ -15,8 +15,9 @@ namespace orvik {
 
 // Watches one folder's own entries and reports the supported files that appear in it, in
 // one batch once the changes have been quiet for 800 ms. Main thread only.
-class FolderWatcher : public QObject {
+class FolderWatcher final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FolderWatcher)
     Q_PROPERTY(bool isPaused READ isPaused WRITE setPaused NOTIFY isPausedChanged)
     Q_PROPERTY(bool isWatching READ isWatching NOTIFY isWatchingChanged)
 

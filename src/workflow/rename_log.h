@@ -15,8 +15,9 @@ namespace orvik {
 
 // The history of every rename, oldest first, kept under "renameLog" in the settings store
 // and written after each change. Main thread only.
-class RenameLog : public QObject {
+class RenameLog final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RenameLog)
 
 public:
     struct Entry {

@@ -30,8 +30,9 @@ class TemplateStore;
 // The store behind the main window: the file list and the suggest-and-rename workflow
 // over it. Lives on the main thread; only the suggestion child tasks leave it, and they
 // hand their results back through queued calls.
-class RenamerViewModel : public QObject {
+class RenamerViewModel final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RenamerViewModel)
     Q_PROPERTY(bool isSuggesting READ isSuggesting NOTIFY isSuggestingChanged)
     Q_PROPERTY(int processedCount READ processedCount NOTIFY countsChanged)
     Q_PROPERTY(qint64 totalByteSize READ totalByteSize NOTIFY countsChanged)

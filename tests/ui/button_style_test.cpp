@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ui/fonts.h"
@@ -87,15 +88,14 @@ TEST_P(ButtonStyleTest, DisabledIsHalfOpaqueAndNeverPressed) {
     test::whiteBackdrop(button);
     button.resize(button.sizeHint());
     button.setEnabled(false);
-    int clicks = 0;
-    button.setAction([&] { ++clicks; });
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
     QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
     const QImage image = test::grabbed(button);
     const QColor expected = overWhite(c.fill, 0.5);
     EXPECT_TRUE(near(image.pixelColor(fillPoint(button, c)), expected))
         << describe(image.pixelColor(fillPoint(button, c))) << " expected " << describe(expected);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, button.rect().center());
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks.count(), 0);
 }
 
 TEST_P(ButtonStyleTest, DisabledIsTheEnabledLookAtHalfOpacityAtEveryPixelRatio) {
@@ -142,13 +142,12 @@ TEST(ButtonShapes, CornersFollowTheShape) {
     EXPECT_TRUE(near(q.pixelColor(1, pill.height() / 2), Palette::accent, 40));
 }
 
-TEST(StyledButtonTest, ClickRunsTheAction) {
+TEST(StyledButtonTest, ClickEmitsClickedOnce) {
     StyledButton button(SecondaryButtonStyle(), QStringLiteral("Pause"));
     button.resize(button.sizeHint());
-    int clicks = 0;
-    button.setAction([&] { ++clicks; });
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST(StyledButtonTest, LabelWithSymbolIsWiderBySymbolAndSpacing) {

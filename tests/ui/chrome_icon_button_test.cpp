@@ -26,7 +26,7 @@ void leave(QWidget& w) {
 }
 
 TEST(ChromeIconButtonTest, IsA28PointSquareWithItsHelpAsTooltip) {
-    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"), {});
+    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"));
     EXPECT_EQ(button.size(), QSize(28, 28));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Settings"));
     EXPECT_EQ(button.systemName(), QStringLiteral("gearshape"));
@@ -40,8 +40,7 @@ TEST(ChromeIconButtonTest, IsA28PointSquareWithItsHelpAsTooltip) {
 }
 
 TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
-    ChromeIconButton button(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"),
-                            {});
+    ChromeIconButton button(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"));
     test::whiteBackdrop(button);
     QSignalSpy spy(&button, &ChromeIconButton::hoveredChanged);
     // Points of the square clear of the symbol: near the corner but inside the radius
@@ -66,17 +65,16 @@ TEST(ChromeIconButtonTest, HoverShowsTheRoundedSquareAndLeavingRemovesIt) {
     EXPECT_EQ(spy.count(), 2);
 }
 
-TEST(ChromeIconButtonTest, ClickAnywhereInTheSquareRunsTheAction) {
-    int clicks = 0;
-    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"),
-                            [&] { ++clicks; });
+TEST(ChromeIconButtonTest, ClickAnywhereInTheSquareIsAClick) {
+    ChromeIconButton button(QStringLiteral("gearshape"), QStringLiteral("Settings"));
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(26, 26));
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks.count(), 2);
 }
 
 TEST(ChromeIconButtonTest, SymbolIsDrawnInTheSecondaryTextColour) {
-    ChromeIconButton button(QStringLiteral("xmark"), QStringLiteral("Close"), {});
+    ChromeIconButton button(QStringLiteral("xmark"), QStringLiteral("Close"));
     test::whiteBackdrop(button);
     const QImage image = test::grabbed(button);
     // The cross passes through the centre.

@@ -128,18 +128,17 @@ TEST(Gallery, Buttons) {
         5);
     sheet.addRow(QStringLiteral("With symbols"), {suggest, renameAll, addFiles});
 
-    auto* plain = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"),
-                                       QStringLiteral("History"), {});
-    auto* hovered =
-        new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {});
+    auto* plain =
+        new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"));
+    auto* hovered = new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"));
     QEnterEvent enter(QPointF(14, 14), QPointF(14, 14), QPointF(14, 14));
     QCoreApplication::sendEvent(hovered, &enter);
-    auto* hoveredToo = new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"),
-                                            QStringLiteral("History"), {});
+    auto* hoveredToo =
+        new ChromeIconButton(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"));
     QCoreApplication::sendEvent(hoveredToo, &enter);
     sheet.addRow(
         QStringLiteral("Chrome icon button: normal, hovered"),
-        {plain, new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), {}),
+        {plain, new ChromeIconButton(QStringLiteral("gearshape"), QStringLiteral("Settings")),
          hoveredToo, hovered});
     save(&sheet, QStringLiteral("buttons"));
 }
@@ -147,21 +146,27 @@ TEST(Gallery, Buttons) {
 TEST(Gallery, PickerRows) {
     // On the popover's white, where the rows live.
     Sheet sheet(Palette::popoverBackground);
-    auto row = [](bool selected, const QString& name, std::optional<QString> detail, bool radio) {
-        auto* r = new PopoverPickerRow(selected, name, std::move(detail), radio, {});
+    using Selection = PopoverPickerRow::Selection;
+    using Mark = PopoverPickerRow::Mark;
+    auto row = [](Selection selection, const QString& name, std::optional<QString> detail,
+                  Mark mark) {
+        auto* r = new PopoverPickerRow(selection, name, std::move(detail), mark);
         r->setFixedWidth(260);
         return r;
     };
-    sheet.addRow(QStringLiteral("Radio rows"),
-                 {row(false, QStringLiteral("English"), std::nullopt, true),
-                  row(true, QStringLiteral("Nederlands"), std::nullopt, true)});
     sheet.addRow(
-        QStringLiteral("With detail"),
-        {row(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true),
-         row(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor · Amount"), true)});
+        QStringLiteral("Radio rows"),
+        {row(Selection::unselected, QStringLiteral("English"), std::nullopt, Mark::radio),
+         row(Selection::selected, QStringLiteral("Nederlands"), std::nullopt, Mark::radio)});
+    sheet.addRow(QStringLiteral("With detail"),
+                 {row(Selection::unselected, QStringLiteral("Invoice"),
+                      QStringLiteral("Date · Vendor · Amount"), Mark::radio),
+                  row(Selection::selected, QStringLiteral("Invoice"),
+                      QStringLiteral("Date · Vendor · Amount"), Mark::radio)});
     sheet.addRow(QStringLiteral("No radio"),
-                 {row(false, QStringLiteral("Date"), std::nullopt, false),
-                  row(true, QStringLiteral("Vendor"), QStringLiteral("Who sent it"), false)});
+                 {row(Selection::unselected, QStringLiteral("Date"), std::nullopt, Mark::none),
+                  row(Selection::selected, QStringLiteral("Vendor"), QStringLiteral("Who sent it"),
+                      Mark::none)});
     save(&sheet, QStringLiteral("picker_rows"));
 }
 
@@ -173,10 +178,10 @@ QList<OptionPicker<QString>::Option> languages() {
             {QStringLiteral("nl"), QStringLiteral("Nederlands")}};
 }
 
-OptionPicker<QString>* picker(std::optional<QString> label, QString* value, bool bordered) {
+OptionPicker<QString>* picker(std::optional<QString> label, QString* value, PickerBorder border) {
     return new OptionPicker<QString>(
         std::move(label), languages(),
-        {[value] { return *value; }, [value](const QString& v) { *value = v; }}, bordered);
+        {[value] { return *value; }, [value](const QString& v) { *value = v; }}, border);
 }
 
 TEST(Gallery, Pickers) {
@@ -184,14 +189,16 @@ TEST(Gallery, Pickers) {
                    sys = QStringLiteral("system");
     Sheet sheet;
     sheet.addRow(QStringLiteral("Unbordered, caption"),
-                 {picker(QStringLiteral("Filename language:"), &nl, false)});
-    sheet.addRow(QStringLiteral("Unbordered, no caption"), {picker(std::nullopt, &sys, false)});
-    sheet.addRow(QStringLiteral("Bordered"), {picker(std::nullopt, &nl, true),
-                                              picker(QStringLiteral("Language:"), &sys, true)});
+                 {picker(QStringLiteral("Filename language:"), &nl, PickerBorder::none)});
+    sheet.addRow(QStringLiteral("Unbordered, no caption"),
+                 {picker(std::nullopt, &sys, PickerBorder::none)});
+    sheet.addRow(QStringLiteral("Bordered"),
+                 {picker(std::nullopt, &nl, PickerBorder::bordered),
+                  picker(QStringLiteral("Language:"), &sys, PickerBorder::bordered)});
     sheet.addRow(QStringLiteral("No matching option"),
-                 {picker(QStringLiteral("Filename language:"), &none, false),
-                  picker(std::nullopt, &none, true)});
-    auto* disabled = picker(QStringLiteral("Filename language:"), &nl, false);
+                 {picker(QStringLiteral("Filename language:"), &none, PickerBorder::none),
+                  picker(std::nullopt, &none, PickerBorder::bordered)});
+    auto* disabled = picker(QStringLiteral("Filename language:"), &nl, PickerBorder::none);
     disabled->setEnabled(false);
     sheet.addRow(QStringLiteral("Disabled"), {disabled});
     save(&sheet, QStringLiteral("pickers"));
@@ -200,9 +207,9 @@ TEST(Gallery, Pickers) {
 // The picker with its popover open, composed from the two windows.
 TEST(Gallery, PickerOpen) {
     static QString value = QStringLiteral("es");
-    for (bool bordered : {false, true}) {
+    for (PickerBorder border : {PickerBorder::none, PickerBorder::bordered}) {
         Sheet sheet;
-        auto* p = picker(QStringLiteral("Filename language:"), &value, bordered);
+        auto* p = picker(QStringLiteral("Filename language:"), &value, border);
         sheet.addRow(QStringLiteral("Open"), {p});
         sheet.adjustSize();
         sheet.move(100, 100);
@@ -222,8 +229,9 @@ TEST(Gallery, PickerOpen) {
             painter.drawImage(sheetRect.topLeft() - bounds.topLeft(), render(&sheet, dpr));
             painter.drawImage(window->pos() - bounds.topLeft(), render(window, dpr));
             painter.end();
-            const QString name =
-                bordered ? QStringLiteral("picker_open_bordered") : QStringLiteral("picker_open");
+            const QString name = border == PickerBorder::bordered
+                                     ? QStringLiteral("picker_open_bordered")
+                                     : QStringLiteral("picker_open");
             ASSERT_TRUE(
                 canvas.save(galleryDir() + QStringLiteral("/%1@%2x.png").arg(name).arg(int(dpr))));
         }

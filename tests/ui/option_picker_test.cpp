@@ -46,9 +46,10 @@ protected:
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     Picker* make(Bound& bound,
                  std::optional<QString> caption = QStringLiteral("Filename language:"),
-                 bool bordered = false, QList<Picker::Option> options = languageOptions()) {
-        auto* picker = new Picker(std::move(caption), std::move(options), bound.binding(), bordered,
-                                  host.get());
+                 PickerBorder border = PickerBorder::none,
+                 QList<Picker::Option> options = languageOptions()) {
+        auto* picker =
+            new Picker(std::move(caption), std::move(options), bound.binding(), border, host.get());
         picker->resize(picker->sizeHint());
         host->resize(400, 300);
         host->show();
@@ -73,7 +74,7 @@ TEST_F(OptionPickerTest, ButtonShowsCaptionValueAndChevron) {
     EXPECT_EQ(picker->selectedName(), QStringLiteral("Español"));
 
     Bound other{QStringLiteral("nl")};
-    Picker* bare = make(other, std::nullopt, true);
+    Picker* bare = make(other, std::nullopt, PickerBorder::bordered);
     EXPECT_EQ(texts(*bare), (QStringList{QStringLiteral("Nederlands"),
                                          QStringLiteral("[chevron.up.chevron.down]")}));
     // Bordered: the secondary look, outlined with 5-point corners.
@@ -154,7 +155,7 @@ TEST_F(OptionPickerTest, SelectionMatchingNoOptionShowsAnEmptyValueUntilARowIsCh
 
 TEST_F(OptionPickerTest, EqualIdsShowTheFirstNameAndBothRowsSelected) {
     Bound bound{QStringLiteral("x")};
-    Picker* picker = make(bound, std::nullopt, false,
+    Picker* picker = make(bound, std::nullopt, PickerBorder::none,
                           {{QStringLiteral("x"), QStringLiteral("First")},
                            {QStringLiteral("y"), QStringLiteral("Other")},
                            {QStringLiteral("x"), QStringLiteral("Second")}});
@@ -178,10 +179,24 @@ TEST_F(OptionPickerTest, RowOfAnOptionReplacedWhileOpenWritesNothing) {
     EXPECT_EQ(bound.value, QStringLiteral("en"));
 }
 
+TEST_F(OptionPickerTest, DestroyingAnOpenPickerTakesItsPopupAndRowsAlong) {
+    Bound bound{QStringLiteral("en")};
+    Picker* picker = make(bound);
+    picker->togglePopover();
+    // No row may outlive its picker: a press on one would choose for a picker that is gone.
+    QPointer<PopoverWindow> window = picker->popover()->window();
+    QPointer<PopoverPickerRow> dutch = picker->rows().at(4);
+    ASSERT_FALSE(window.isNull());
+    delete picker;
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(dutch.isNull());
+    EXPECT_EQ(bound.writes, 0);
+}
+
 TEST_F(OptionPickerTest, PopoverIsNeverNarrowerThan180Points) {
     Bound bound{QStringLiteral("a")};
     Picker* picker = make(
-        bound, std::nullopt, true,
+        bound, std::nullopt, PickerBorder::bordered,
         {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
     picker->togglePopover();
     PopoverWindow* window = picker->popover()->window();
@@ -269,11 +284,11 @@ TEST_F(OptionPickerTest, EachOpeningBuildsFreshContentInALocaleRoot) {
 }
 
 TEST(PopoverPickerRowTest, SelectedRowHasTheSelectedBackgroundAndFilledRadio) {
-    int clicks = 0;
-    PopoverPickerRow selected(true, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"),
-                              true, [&] { ++clicks; });
-    PopoverPickerRow plain(false, QStringLiteral("Invoice"), QStringLiteral("Date · Vendor"), true,
-                           {});
+    PopoverPickerRow selected(PopoverPickerRow::Selection::selected, QStringLiteral("Invoice"),
+                              QStringLiteral("Date · Vendor"), PopoverPickerRow::Mark::radio);
+    PopoverPickerRow plain(PopoverPickerRow::Selection::unselected, QStringLiteral("Invoice"),
+                           QStringLiteral("Date · Vendor"), PopoverPickerRow::Mark::radio);
+    QSignalSpy clicks(&selected, &QAbstractButton::clicked);
     for (PopoverPickerRow* row : {&selected, &plain}) {
         test::whiteBackdrop(*row);
         row->resize(240, row->sizeHint().height());
@@ -291,7 +306,7 @@ TEST(PopoverPickerRowTest, SelectedRowHasTheSelectedBackgroundAndFilledRadio) {
     EXPECT_TRUE(test::near(off.pixelColor(QPoint(10, 17)), Palette::borderStrong, 25))
         << test::describe(off.pixelColor(QPoint(10, 17)));
     QTest::mouseClick(&selected, Qt::LeftButton, {}, QPoint(235, 2));
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 }  // namespace
