@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/settings_keys.h"
+
 class QSettings;
 
 namespace orvik {
@@ -49,6 +51,30 @@ public:
     void setData(const QString& key, const QByteArray& value);
     void setDataDictionary(const QString& key, const DataDictionary& value);
     void remove(const QString& key);
+
+    // The same through the registry of settings keys: a text or flag that is not stored
+    // reads as the setting's default.
+    QString string(const TextSetting& setting) const {
+        return string(setting.key, setting.fallback);
+    }
+    bool flag(const FlagSetting& setting) const { return flag(setting.key, setting.fallback); }
+    std::optional<QByteArray> data(const DataSetting& setting) const { return data(setting.key); }
+    std::optional<DataDictionary> dataDictionary(const DataDictionarySetting& setting) const {
+        return dataDictionary(setting.key);
+    }
+    std::optional<DataDictionary> strictDataDictionary(const DataDictionarySetting& setting) const {
+        return strictDataDictionary(setting.key);
+    }
+    void setString(const TextSetting& setting, const QString& value) {
+        setString(setting.key, value);
+    }
+    void setFlag(const FlagSetting& setting, bool value) { setFlag(setting.key, value); }
+    void setData(const DataSetting& setting, const QByteArray& value) {
+        setData(setting.key, value);
+    }
+    void setDataDictionary(const DataDictionarySetting& setting, const DataDictionary& value) {
+        setDataDictionary(setting.key, value);
+    }
 
     // Writes pending changes to disk now (they are also written on every set).
     void sync();

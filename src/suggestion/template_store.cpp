@@ -3,6 +3,8 @@
 #include <QUuid>
 #include <memory>
 
+#include "platform/settings_keys.h"
+
 namespace orvik {
 
 TemplateStore& TemplateStore::shared() {
@@ -17,15 +19,15 @@ TemplateStore& TemplateStore::shared() {
 
 TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
     : QObject(parent), defaults_(&defaults) {
-    if (const std::optional<QByteArray> data = defaults.data(storageKey)) {
+    if (const std::optional<QByteArray> data = defaults.data(SettingsKey::templates)) {
         if (auto decoded = NameTemplate::decodeList(*data)) {
             templates_ = std::move(*decoded);
             return;
         }
         unreadable_ = *data;
-    } else if (defaults.contains(storageKey)) {
+    } else if (defaults.contains(SettingsKey::templates.key)) {
         // Something other than data sits under the key: keep its text before replacing it.
-        unreadable_ = defaults.string(storageKey).value_or(QString()).toUtf8();
+        unreadable_ = defaults.string(SettingsKey::templates.key).value_or(QString()).toUtf8();
     }
     templates_ = NameTemplate::builtIns();
 }
@@ -61,7 +63,7 @@ void TemplateStore::deleteTemplate(const QString& id) {
 void TemplateStore::save() {
     if (!defaults_) return;
     keepUnreadableAside();
-    defaults_->setData(storageKey, NameTemplate::encodeList(templates_));
+    defaults_->setData(SettingsKey::templates, NameTemplate::encodeList(templates_));
 }
 
 void TemplateStore::changedList() {
@@ -72,13 +74,13 @@ void TemplateStore::changedList() {
 void TemplateStore::keepUnreadableAside() {
     if (!unreadable_) return;
     // Never overwrite data kept aside earlier: the next free key takes it.
-    QString key = keptAsideKey;
+    QString key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, 1);
     for (int n = 2; defaults_->contains(key); ++n) {
         if (defaults_->data(key) == unreadable_) {
             unreadable_.reset();
             return;
         }
-        key = keptAsideKey + QString::number(n);
+        key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, n);
     }
     defaults_->setData(key, *unreadable_);
     unreadable_.reset();

@@ -21,11 +21,6 @@ class TemplateStore final : public QObject {
                    templatesChanged)
 
 public:
-    // The key the list is stored under, and the one unreadable stored data is kept
-    // under when the first save replaces it.
-    static inline const QString storageKey = QStringLiteral("templates");
-    static inline const QString keptAsideKey = QStringLiteral("templatesUnreadable");
-
     // The shared store on Defaults::standard(), made on first use.
     static TemplateStore& shared();
 

@@ -2,11 +2,9 @@
 
 #include "extraction/ui_language_bundle.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 
 namespace orvik {
-namespace {
-const QString kKey = QStringLiteral("uiLanguage");
-}
 
 UILanguage& UILanguage::shared() {
     static UILanguage* language = new UILanguage;
@@ -14,7 +12,7 @@ UILanguage& UILanguage::shared() {
 }
 
 UILanguage::UILanguage() {
-    code_ = Defaults::standard().string(kKey, QStringLiteral("system"));
+    code_ = Defaults::standard().string(SettingsKey::uiLanguage);
     bundle_ = uiLanguageBundle();
     attachToStore();
 }
@@ -23,7 +21,7 @@ void UILanguage::attachToStore() {
     Defaults& store = Defaults::standard();
     store_ = &store;
     connect(&store, &Defaults::changed, this, [this](const QString& key) {
-        if (key == kKey) reload();
+        if (key == SettingsKey::uiLanguage.key) reload();
     });
     // When the standard store is replaced, follow the new one once it is in place (it is
     // being set up while the old one goes, so look it up afterwards).
@@ -39,7 +37,7 @@ void UILanguage::attachToStore() {
 }
 
 void UILanguage::reload() {
-    const QString code = Defaults::standard().string(kKey, QStringLiteral("system"));
+    const QString code = Defaults::standard().string(SettingsKey::uiLanguage);
     const StringBundle bundle = uiLanguageBundle();
     if (code == code_ && bundle.language() == bundle_.language()) return;
     code_ = code;

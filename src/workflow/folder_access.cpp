@@ -4,11 +4,10 @@
 
 #include "extraction/ui_language_bundle.h"
 #include "platform/folder_bookmarks.h"
+#include "platform/settings_keys.h"
 
 namespace orvik::FolderAccess {
 namespace {
-
-const QString kStoreKey = QStringLiteral("folderBookmarks");
 
 struct State {
     QMap<QString, QString> active;
@@ -32,11 +31,13 @@ QString standardized(const QString& path) { return QDir::cleanPath(path); }
 // The base for writing the grants back: every data value that is stored, so that one
 // unreadable value does not cost the user the other grants.
 Defaults::DataDictionary writableBookmarks() {
-    return Defaults::standard().dataDictionary(kStoreKey).value_or(Defaults::DataDictionary());
+    return Defaults::standard()
+        .dataDictionary(SettingsKey::folderBookmarks)
+        .value_or(Defaults::DataDictionary());
 }
 
 void store(const Defaults::DataDictionary& grants) {
-    Defaults::standard().setDataDictionary(kStoreKey, grants);
+    Defaults::standard().setDataDictionary(SettingsKey::folderBookmarks, grants);
 }
 
 }  // namespace
@@ -53,8 +54,9 @@ bool isInside(const QString& path, const QStringList& folders) {
 }
 
 Defaults::DataDictionary storedBookmarks() {
-    return Defaults::standard().strictDataDictionary(kStoreKey).value_or(
-        Defaults::DataDictionary());
+    return Defaults::standard()
+        .strictDataDictionary(SettingsKey::folderBookmarks)
+        .value_or(Defaults::DataDictionary());
 }
 
 const QMap<QString, QString>& activeFolders() { return state().active; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extraction/ui_language_bundle.h"
+#include "platform/settings_keys.h"
 #include "workflow/file_renamer.h"
 #include "workflow/folder_access.h"
 #include "workflow/path_parts.h"
@@ -104,14 +105,14 @@ RenameLog& RenameLog::shared() {
 }
 
 RenameLog::RenameLog(Defaults& defaults, QObject* parent) : QObject(parent), defaults_(&defaults) {
-    if (const std::optional<QByteArray> stored = defaults.data(kStoreKey)) {
+    if (const std::optional<QByteArray> stored = defaults.data(SettingsKey::renameLog)) {
         if (std::optional<QList<Entry>> decoded = decode(*stored))
             entries_ = std::move(*decoded);
         else
             unreadable_ = *stored;
-    } else if (defaults.contains(kStoreKey)) {
+    } else if (defaults.contains(SettingsKey::renameLog.key)) {
         // Not even data: keep its text, so the next save does not destroy it unseen.
-        unreadable_ = defaults.string(kStoreKey).value_or(QString()).toUtf8();
+        unreadable_ = defaults.string(SettingsKey::renameLog.key).value_or(QString()).toUtf8();
     }
 }
 
@@ -136,14 +137,15 @@ void RenameLog::save() {
         return;  // nothing is written rather than a broken history
     }
     if (unreadable_) {
-        // Never overwrite data kept aside earlier.
-        QString key = kUnreadableKey;
+        // Kept aside so that writing a new history never destroys it, and never over
+        // data kept aside earlier.
+        QString key = SettingsKey::keptAside(SettingsKey::renameLogUnreadable, 1);
         for (int n = 2; defaults_->contains(key) && defaults_->data(key) != unreadable_; ++n)
-            key = kUnreadableKey + QString::number(n);
+            key = SettingsKey::keptAside(SettingsKey::renameLogUnreadable, n);
         defaults_->setData(key, *unreadable_);
         unreadable_.reset();
     }
-    defaults_->setData(kStoreKey, data);
+    defaults_->setData(SettingsKey::renameLog, data);
 }
 
 std::optional<QString> RenameLog::revert(const QString& id) {

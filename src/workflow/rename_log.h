@@ -37,10 +37,6 @@ public:
     using RevertCallback = std::function<void(const QString& renamed, const QString& restored)>;
 
     static constexpr qsizetype kMaxEntries = 1000;
-    static inline const QString kStoreKey = QStringLiteral("renameLog");
-    // Where stored history that could not be read is kept, so that writing a new history
-    // never destroys it.
-    static inline const QString kUnreadableKey = QStringLiteral("renameLogUnreadable");
 
     // The log over the standard settings store, made on first use (made anew should the
     // standard store be replaced, as tests do).

@@ -14,6 +14,7 @@
 #include "platform/defaults.h"
 #include "platform/file_system_error.h"
 #include "platform/script_runner.h"
+#include "platform/settings_keys.h"
 #include "suggestion/name_suggestion_error.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
@@ -312,7 +313,7 @@ void RenamerViewModel::runBatch() {
     }
     batch.language = filenameLanguageOption_.resolved();
     batch.nameTemplate = selectedTemplate();
-    batch.includeTags = Defaults::standard().flag(QStringLiteral("writeFinderTags"), false);
+    batch.includeTags = Defaults::standard().flag(SettingsKey::writeFinderTags);
     batch_ = std::move(batch);
     for (int i = 0; i < kMaxInFlight; ++i) enqueueNext();
     // Only when every queued file vanished before it could start; not expected, since

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 
 using namespace orvik;
@@ -29,7 +30,7 @@ protected:
         StringBundle::setSystemLanguagesForTesting({QStringLiteral("en-US")});
     }
     void setLanguage(const QString& code) {
-        Defaults::standard().setString(QStringLiteral("uiLanguage"), code);
+        Defaults::standard().setString(SettingsKey::uiLanguage, code);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 
 using namespace orvik;
@@ -30,7 +31,7 @@ TEST_F(NameSuggestionErrorTest, Descriptions) {
                                           NameSuggestionError::noReadableContent()};
     const char* english[] = {"No API key set.", "Unexpected response from the model.",
                              "The file has no readable content."};
-    Defaults::standard().setString(QStringLiteral("uiLanguage"), QStringLiteral("en"));
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("en"));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(errors[i].localizedDescription(), QString::fromUtf8(english[i]));
         // what() carries the same text, for code that only sees a std::exception.
@@ -38,7 +39,7 @@ TEST_F(NameSuggestionErrorTest, Descriptions) {
     }
     // The text an apiError carries is never looked up.
     for (const char* language : {"en", "nl", "es"}) {
-        Defaults::standard().setString(QStringLiteral("uiLanguage"), QString::fromLatin1(language));
+        Defaults::standard().setString(SettingsKey::uiLanguage, QString::fromLatin1(language));
         EXPECT_EQ(NameSuggestionError::apiError("HTTP 500").localizedDescription(), "HTTP 500");
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 
 using namespace orvik;
@@ -129,7 +130,7 @@ class NameTemplateLocalized : public ::testing::Test {
 protected:
     void SetUp() override {
         test::freshDefaults();
-        Defaults::standard().setString(QStringLiteral("uiLanguage"), QStringLiteral("en"));
+        Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("en"));
     }
 };
 

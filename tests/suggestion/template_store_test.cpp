@@ -143,13 +143,13 @@ TEST_F(TemplateStoreTest, UnreadableDataIsKeptAsideBeforeTheFirstSave) {
     {
         TemplateStore store(defaults());
         EXPECT_EQ(store.templates(), NameTemplate::builtIns());
-        EXPECT_FALSE(defaults().contains(TemplateStore::keptAsideKey));
+        EXPECT_FALSE(defaults().contains(QStringLiteral("templatesUnreadable")));
         store.add({F::date});
-        EXPECT_EQ(defaults().data(TemplateStore::keptAsideKey), bad);
+        EXPECT_EQ(defaults().data(QStringLiteral("templatesUnreadable")), bad);
         EXPECT_EQ(ids(reloaded()).size(), 5);
         // Later saves leave the kept data alone.
         store.add({F::title});
-        EXPECT_EQ(defaults().data(TemplateStore::keptAsideKey), bad);
+        EXPECT_EQ(defaults().data(QStringLiteral("templatesUnreadable")), bad);
     }
     // A second unreadable list, on a later launch, does not replace the first one kept.
     const QByteArray worse = "not json";
@@ -158,8 +158,8 @@ TEST_F(TemplateStoreTest, UnreadableDataIsKeptAsideBeforeTheFirstSave) {
     store.deleteTemplate(QStringLiteral("invoice"));  // refused: still nothing written
     EXPECT_EQ(defaults().data(kKey), worse);
     store.add({F::vendor});
-    EXPECT_EQ(defaults().data(TemplateStore::keptAsideKey), bad);
-    EXPECT_EQ(defaults().data(TemplateStore::keptAsideKey + QStringLiteral("2")), worse);
+    EXPECT_EQ(defaults().data(QStringLiteral("templatesUnreadable")), bad);
+    EXPECT_EQ(defaults().data(QStringLiteral("templatesUnreadable2")), worse);
 }
 
 TEST_F(TemplateStoreTest, SharedFollowsTheStandardDefaults) {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/palette.h"
@@ -43,7 +44,7 @@ protected:
         UILanguage::shared().reload();
     }
     void setLanguage(const QString& code) {
-        Defaults::standard().setString(QStringLiteral("uiLanguage"), code);
+        Defaults::standard().setString(SettingsKey::uiLanguage, code);
     }
 };
 
@@ -107,7 +108,7 @@ TEST_F(UILocaleRootTest, OtherSettingsAndRewritingTheSameValueChangeNothing) {
     setLanguage(QStringLiteral("es"));
     EXPECT_EQ(view->applied, 2);
     setLanguage(QStringLiteral("es"));
-    Defaults::standard().setFlag(QStringLiteral("writeFinderTags"), true);
+    Defaults::standard().setFlag(SettingsKey::writeFinderTags, true);
     EXPECT_EQ(view->applied, 2);
 }
 

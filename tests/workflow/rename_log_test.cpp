@@ -158,7 +158,7 @@ TEST_F(RenameLogTest, UndecodableHistoryStartsEmptyAndIsKeptAside) {
         const json array = stored();
         ASSERT_EQ(array.size(), 1u);
         EXPECT_EQ(array[0]["toPath"], "/b/One.pdf");
-        EXPECT_EQ(store().data(RenameLog::kUnreadableKey), data);
+        EXPECT_EQ(store().data(QStringLiteral("renameLogUnreadable")), data);
     }
 }
 

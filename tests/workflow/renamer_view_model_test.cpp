@@ -14,6 +14,7 @@
 #include "platform/defaults.h"
 #include "platform/file_system_error.h"
 #include "platform/file_tags.h"
+#include "platform/settings_keys.h"
 #include "rename_test_support.h"
 #include "suggestion/name_suggestion_error.h"
 #include "suggestion/template_store.h"
@@ -467,7 +468,7 @@ TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
     RenamerViewModel& vm = makeViewModel();
     vm.setFilenameLanguageOption(FilenameLanguageOption::fixed(FilenameLanguage::dutch));
     vm.setSelectedTemplateID(QStringLiteral("invoice"));
-    Defaults::standard().setFlag(QStringLiteral("writeFinderTags"), false);
+    Defaults::standard().setFlag(SettingsKey::writeFinderTags, false);
     vm.add(writeFiles(2), true);
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(2));
@@ -476,7 +477,7 @@ TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
     // the file added meanwhile goes with the next batch of the same run, which reads the
     // settings anew.
     QSignalSpy suggesting(&vm, &RenamerViewModel::isSuggestingChanged);
-    Defaults::standard().setFlag(QStringLiteral("writeFinderTags"), true);
+    Defaults::standard().setFlag(SettingsKey::writeFinderTags, true);
     vm.setFilenameLanguageOption(FilenameLanguageOption::fixed(FilenameLanguage::english));
     vm.setSelectedTemplateID(QStringLiteral("document"));
     vm.add(writeFiles(1, QStringLiteral("next")), true);
