@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/defaults.h"
 #include "test_support.h"
 
+// One main, built three ways: the tests of platform through workflow run on a
+// QCoreApplication, which is what shows those layers need no display; test programs
+// whose fixtures lay out text with Qt's painter get a QGuiApplication; ui and app tests
+// a QApplication.
+#if defined(ORVIK_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(ORVIK_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 int main(int argc, char** argv) {
-    // Widgets are made without a display, and nothing the tests do may touch the
+    // Windows are made without a display, and nothing the tests do may touch the
     // user's real settings or files.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir tempHome;
@@ -19,8 +33,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvik"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("Orvik"));
     orvik::Defaults::resetStandard(home + QStringLiteral("/config/orvik/orvik.conf"));
 
     ::testing::InitGoogleTest(&argc, argv);

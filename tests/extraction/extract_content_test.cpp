@@ -1,9 +1,11 @@
 #include "extraction/extract_content.h"
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
@@ -34,6 +36,37 @@ protected:
 };
 
 const QByteArray kSentence = "Minutes of the meeting held on Tuesday morning.";
+
+// A one-page A4 PDF written out by hand, its lines set in the standard Helvetica: unlike
+// the QPdfWriter fixtures it needs no font database, so this QCoreApplication program
+// can make it.
+QByteArray handWrittenPdf(const QList<QByteArray>& lines) {
+    QByteArray content = "BT /F1 12 Tf 16 TL 72 760 Td";
+    for (const QByteArray& line : lines) content += " (" + line + ") Tj T*";
+    content += " ET";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R"
+        " /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
 
 TEST_F(ExtractContentTest, DispatchesByLowerCasedExtension) {
     struct Case {
@@ -156,6 +189,32 @@ TEST_F(ExtractContentTest, WorkersCanExtractAtTheSameTime) {
     }
     for (std::thread& t : workers) t.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST_F(ExtractContentTest, PdfsAreReadAndRenderedWithoutAGuiApplication) {
+    // The reader runs wherever extraction does; nothing in it may need a QGuiApplication.
+    ASSERT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+    const QList<QByteArray> lines{"Minutes of the meeting held on Tuesday morning.",
+                                  "The committee agreed on the budget for next year",
+                                  "and asked the treasurer to publish the accounts."};
+    const QString path = write(QStringLiteral("minutes.pdf"), handWrittenPdf(lines));
+    const QString text = textOf(extractContent(path));
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(text.contains(QString(line))) << text.toStdString();
+
+    // Rendered at twice its point size, as recognition reads it, with ink where the
+    // lines are.
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    ASSERT_NE(document, nullptr);
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    ASSERT_NE(page, nullptr);
+    const QImage image =
+        ContentExtractor::renderPDFPage(*page).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(image.size(), QSize(1190, 1684));
+    int inked = 0;
+    for (int y = 2 * (842 - 760) - 24; y < 2 * (842 - 760) + 8; ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 500);
 }
 
 TEST_F(ExtractContentTest, NoPlaceholdersOnThisSystem) {
