@@ -118,5 +118,10 @@
         <comment>Error for cloud placeholder files whose content is not on this Mac</comment>
         <translation>Este archivo solo está en línea. Descárgalo primero en su app de la nube y vuelve a intentarlo.</translation>
     </message>
+    <message>
+        <source>This file changed while it was being read. Try again.</source>
+        <comment>Error when a file was rewritten or cut short while Orvik read it</comment>
+        <translation>Este archivo cambió mientras se leía. Inténtalo de nuevo.</translation>
+    </message>
 </context>
 </TS>

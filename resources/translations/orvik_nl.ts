@@ -118,5 +118,10 @@
         <comment>Error for cloud placeholder files whose content is not on this Mac</comment>
         <translation>Dit bestand staat alleen online. Download het eerst in de cloud-app en probeer het dan opnieuw.</translation>
     </message>
+    <message>
+        <source>This file changed while it was being read. Try again.</source>
+        <comment>Error when a file was rewritten or cut short while Orvik read it</comment>
+        <translation>Dit bestand veranderde terwijl het werd gelezen. Probeer het opnieuw.</translation>
+    </message>
 </context>
 </TS>

@@ -22,5 +22,9 @@ bool isDatalessPlaceholder(const QString& path);
 // bytes that are not valid UTF-8 or a file that cannot be read.
 Extraction extractPlainText(const QString& path);
 
+// The outcome of a reader whose file was cut short or rewritten while it read it: what
+// it read is not the file, so it is unreadable for now, with a message that says so.
+Extraction changedWhileRead();
+
 }  // namespace ContentExtractor
 }  // namespace orvik

@@ -5,6 +5,14 @@
 #include <QFileInfo>
 
 namespace orvik {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
 
 bool MappedFile::isMapSafeFileSystem(qint64 type) {
     switch (quint32(type)) {
@@ -26,7 +34,8 @@ bool MappedFile::isMapSafeFileSystem(qint64 type) {
 MappedFile::MappedFile(const QString& path) : file_(path) {
     // Only regular files: a pipe or device under a document name must not block.
     if (!QFileInfo(path).isFile() || !file_.open(QIODevice::ReadOnly)) return;
-    const qint64 size = file_.size();
+    if (::fstat(file_.handle(), &opened_) != 0) return;
+    const qint64 size = opened_.st_size;
     if (size == 0) {
         open_ = true;
         return;
@@ -48,6 +57,7 @@ MappedFile::MappedFile(const QString& path) : file_(path) {
         copy_.clear();
         return;
     }
+    shortRead_ = copy_.size() != size;
     bytes_ = copy_;
     open_ = true;
 }
@@ -55,6 +65,13 @@ MappedFile::MappedFile(const QString& path) : file_(path) {
 MappedFile::~MappedFile() {
     bytes_.clear();
     if (map_) file_.unmap(map_);
+}
+
+bool MappedFile::changed() const {
+    if (!open_) return false;
+    if (shortRead_) return true;
+    struct stat now {};
+    return ::fstat(file_.handle(), &now) != 0 || !sameFile(now, opened_);
 }
 
 }  // namespace orvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,6 +12,9 @@ namespace orvik {
 // A whole file read through a memory map rather than copied, so a large document
 // costs only the pages that are touched; mapped only where that is safe, read
 // otherwise. The bytes stay valid while the object lives.
+//
+// A mapped file that is cut short while it is read would end the process on the next
+// touch of a page that is gone: read it under a TruncationGuard.
 class MappedFile {
 public:
     // Whether files on a file system of this type (statfs f_type) may be mapped: local
@@ -28,11 +33,18 @@ public:
     const QByteArray& bytes() const { return bytes_; }
     bool isMapped() const { return map_ != nullptr; }
 
+    // Whether the file was cut short or written to since it was opened, as far as can be
+    // told: a short read, or another size or modification time now.
+    bool changed() const;
+
 private:
     QFile file_;
     uchar* map_ = nullptr;
+    int guard_ = -1;   // the map's slot in the fault handler's table
     QByteArray copy_;  // used only when the file cannot be mapped
     QByteArray bytes_;
+    struct stat opened_ {};
+    bool shortRead_ = false;
     bool open_ = false;
 };
 

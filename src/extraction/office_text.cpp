@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "extraction/content_extractor.h"
+#include "extraction/extract_content.h"
 #include "extraction/mapped_file.h"
 #include "extraction/rtf_text.h"
 #include "extraction/text_element_collector.h"
@@ -24,20 +25,22 @@ const ZipFile::Entry* findEntry(const QList<ZipFile::Entry>& entries, const QStr
 }
 
 // The text of the part named `name` in the file, read anew; none on any failure.
-std::optional<QString> partTextOfFile(const QString& path, const QString& name) {
+std::optional<QString> partTextOfFile(const QString& path, const QString& name, bool* changed) {
     const MappedFile file(path);
     if (!file.isOpen()) return std::nullopt;
     const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
     const ZipFile::Entry* entry = findEntry(entries, name);
-    if (!entry) return std::nullopt;
-    return partText(*entry, file.bytes());
+    std::optional<QString> text = entry ? partText(*entry, file.bytes()) : std::nullopt;
+    if (file.changed()) *changed = true;
+    return text;
 }
 
-QStringList entryNames(const QString& path) {
+QStringList entryNames(const QString& path, bool* changed) {
     const MappedFile file(path);
     QStringList names;
     if (!file.isOpen()) return names;
     for (const ZipFile::Entry& entry : ZipFile::entries(file.bytes())) names.append(entry.name);
+    if (file.changed()) *changed = true;
     return names;
 }
 
@@ -77,6 +80,7 @@ Extraction wordFallback(const QString& path) {
     const MappedFile file(path);
     if (!file.isOpen()) return Extraction::noTextFound();
     const std::optional<QString> text = WordFallbackReader::plainText(file.bytes());
+    if (file.changed()) return changedWhileRead();
     if (!text) return Extraction::noTextFound();
     return finishText(*text);
 }
@@ -96,12 +100,13 @@ Extraction extractDOCX(const QString& path) {
         const MappedFile file(path);
         if (file.isOpen()) {
             const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-            if (const ZipFile::Entry* entry =
-                    findEntry(entries, QStringLiteral("word/document.xml"))) {
-                if (const std::optional<QString> text = partText(*entry, file.bytes())) {
-                    Extraction result = finishText(*text);
-                    if (result.isContent()) return result;
-                }
+            const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("word/document.xml"));
+            const std::optional<QString> text =
+                entry ? partText(*entry, file.bytes()) : std::nullopt;
+            if (file.changed()) return changedWhileRead();
+            if (text) {
+                Extraction result = finishText(*text);
+                if (result.isContent()) return result;
             }
         }
     }
@@ -110,6 +115,7 @@ Extraction extractDOCX(const QString& path) {
 
 Extraction extractXLSX(const QString& path) {
     QString shared;
+    bool changed = false;
     {
         const MappedFile file(path);
         if (file.isOpen()) {
@@ -118,6 +124,7 @@ Extraction extractXLSX(const QString& path) {
                     findEntry(entries, QStringLiteral("xl/sharedStrings.xml"))) {
                 shared = partText(*entry, file.bytes()).value_or(QString());
             }
+            if (file.changed()) return changedWhileRead();
         }
     }
     // The shared-string table alone stands for the workbook when it has any real size.
@@ -126,7 +133,7 @@ Extraction extractXLSX(const QString& path) {
     // Plain string order, sheet10 before sheet2: code points of the composed form
     // (the order of their UTF-8 bytes), not UTF-16 units.
     QList<std::pair<QByteArray, QString>> sheets;  // sort key and name
-    for (const QString& name : entryNames(path)) {
+    for (const QString& name : entryNames(path, &changed)) {
         if (name.startsWith(u"xl/worksheets/") && name.endsWith(u".xml"))
             sheets.append({name.normalized(QString::NormalizationForm_C).toUtf8(), name});
     }
@@ -135,18 +142,21 @@ Extraction extractXLSX(const QString& path) {
 
     QString text = shared;
     for (const auto& [key, sheet] : sheets) {
-        const std::optional<QString> sheetText = partTextOfFile(path, sheet);
+        const std::optional<QString> sheetText = partTextOfFile(path, sheet, &changed);
+        if (changed) return changedWhileRead();
         if (!sheetText) continue;
         text += u' ';
         text += *sheetText;
         if (reachedCap(text)) break;
     }
+    if (changed) return changedWhileRead();
     return finishText(text);
 }
 
 Extraction extractPPTX(const QString& path) {
+    bool changed = false;
     QList<std::pair<qint64, QString>> slides;  // number and name
-    for (const QString& name : entryNames(path)) {
+    for (const QString& name : entryNames(path, &changed)) {
         if (name.startsWith(u"ppt/slides/slide") && name.endsWith(u".xml"))
             slides.append({slideNumber(name), name});
     }
@@ -155,12 +165,14 @@ Extraction extractPPTX(const QString& path) {
 
     QString text;
     for (const auto& [number, slide] : slides) {
-        const std::optional<QString> slideText = partTextOfFile(path, slide);
+        const std::optional<QString> slideText = partTextOfFile(path, slide, &changed);
+        if (changed) return changedWhileRead();
         if (!slideText) continue;
         text += u' ';
         text += *slideText;
         if (reachedCap(text)) break;
     }
+    if (changed) return changedWhileRead();
     return finishText(text);
 }
 
@@ -168,6 +180,7 @@ Extraction extractRTF(const QString& path) {
     const MappedFile file(path);
     if (!file.isOpen()) return Extraction::noTextFound();
     const std::optional<QString> text = RtfText::plainText(file.bytes(), kMaxTextLength);
+    if (file.changed()) return changedWhileRead();
     if (!text) return Extraction::noTextFound();
     return finishText(*text);
 }

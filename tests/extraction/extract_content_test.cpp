@@ -144,6 +144,25 @@ TEST_F(ExtractContentTest, LargeTextFileGivesTheSameAsReadingItWhole) {
     EXPECT_EQ(extractContent(write("bad.log", bytes + "\xff")), Extraction::noTextFound());
 }
 
+TEST_F(ExtractContentTest, CharactersAcrossTheReadersPiecesAreCheckedWhole) {
+    // The file is read 256 KiB at a time; every split of a sequence over two pieces.
+    const QByteArray sentence = kSentence + ' ';
+    for (const QByteArray& tail :
+         {QByteArray("\xc3\xa9"), QByteArray("\xe2\x82\xac"), QByteArray("\xf0\x9f\x98\x80")}) {
+        for (qsizetype before = 1; before < tail.size(); ++before) {
+            QByteArray bytes = sentence.repeated(256 * 1024 / sentence.size() + 1);
+            bytes.truncate(256 * 1024 - before);
+            SCOPED_TRACE(before);
+            const Extraction good = extractContent(write("split.txt", bytes + tail + sentence));
+            EXPECT_EQ(good,
+                      ContentExtractor::finishText(QString::fromUtf8(bytes + tail + sentence)));
+            // The same lead bytes with a continuation that does not fit them.
+            const QByteArray broken = bytes + tail.first(before) + "A" + sentence;
+            EXPECT_EQ(extractContent(write("broken.txt", broken)), Extraction::noTextFound());
+        }
+    }
+}
+
 TEST_F(ExtractContentTest, FilesThatCannotBeOpenedAreUnreadable) {
     EXPECT_EQ(extractContent(dir_.filePath("missing.txt")),
               Extraction::unreadable(qt_error_string(ENOENT)));

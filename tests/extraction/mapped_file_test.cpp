@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
+#include "extraction/truncation_guard.h"
 #include "fixtures/zip_fixtures.h"
 #include "test_support.h"
 
@@ -42,6 +44,54 @@ TEST(MappedFileTest, GivesTheWholeFileEitherWay) {
     EXPECT_TRUE(empty.bytes().isEmpty());
     EXPECT_FALSE(MappedFile(dir.filePath("missing.bin")).isOpen());
     EXPECT_FALSE(MappedFile(dir.path()).isOpen());  // a folder is no file
+}
+
+TEST(MappedFileTest, FileCutShortUnderTheMapReadsAsZerosAndCountsAsChanged) {
+    const test::TempDir dir;
+    const QByteArray bytes = test::noiseBytes(300000, 5);
+    const QString path = dir.write("data.bin", bytes);
+    const TruncationGuard guard;
+    const MappedFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_FALSE(file.changed());
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1000), 0);
+    // Touching the pages that are gone would otherwise end the process.
+    const QByteArray seen(file.bytes().constData(), file.bytes().size());
+    EXPECT_EQ(seen.first(1000), bytes.first(1000));
+    if (file.isMapped()) {
+        EXPECT_EQ(seen.sliced(8192), QByteArray(seen.size() - 8192, '\0'));
+        EXPECT_TRUE(guard.tripped());
+    }
+    EXPECT_TRUE(file.changed());
+}
+
+TEST(MappedFileTest, TruncationGuardsNest) {
+    const test::TempDir dir;
+    const QString path = dir.write("data.bin", test::noiseBytes(300000, 5));
+    const TruncationGuard outer;
+    {
+        const TruncationGuard inner;
+        const MappedFile file(path);
+        if (!file.isMapped()) GTEST_SKIP() << "not mapped on this file system";
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0);
+        EXPECT_EQ(file.bytes().back(), '\0');
+        EXPECT_TRUE(inner.tripped());
+    }
+    EXPECT_TRUE(outer.tripped());
+    const TruncationGuard fresh;
+    EXPECT_FALSE(fresh.tripped());
+}
+
+TEST(MappedFileTest, WritingToTheFileCountsAsChanged) {
+    const test::TempDir dir;
+    const QString path = dir.write("data.bin", test::noiseBytes(10000, 6));
+    const MappedFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::Append));
+    writer.write("more");
+    writer.close();
+    EXPECT_TRUE(file.changed());
 }
 
 }  // namespace
