@@ -15,6 +15,7 @@
 #include "extraction/image_content.h"
 #include "extraction/office_text.h"
 #include "extraction/pdf_text.h"
+#include "extraction/regular_file.h"
 #include "extraction/text_limit.h"
 #include "extraction/truncation_guard.h"
 #include "extraction/ui_language_bundle.h"
@@ -76,34 +77,21 @@ private:
 
 enum class Probe { readable, failed };
 
-// Opens the file and reads at most one byte. Non-blocking, so that a pipe or device
-// under a text name cannot hang a worker.
+// Opens the file and reads at most one byte. Only regular files hold documents: a pipe
+// or device under a document name could block a worker or never end.
 Probe probe(const QString& path, QString* message, bool* empty) {
-    const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        *message = qt_error_string(errno);
-        return Probe::failed;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        // Only files hold documents; reading a pipe or device could block or never end.
-        ::close(fd);
-        *message = qt_error_string(ENODEV);
+    const RegularFile file(path);
+    if (!file.isOpen()) {
+        *message = qt_error_string(file.error());
         return Probe::failed;
     }
     char byte;
     ssize_t got;
     do {
-        got = ::read(fd, &byte, 1);
+        got = ::read(file.descriptor(), &byte, 1);
     } while (got < 0 && errno == EINTR);
-    const int readError = errno;
-    ::close(fd);  // a close error changes nothing
     if (got < 0) {
-        *message = qt_error_string(readError);
+        *message = qt_error_string(errno);
         return Probe::failed;
     }
     *empty = got == 0;
@@ -149,13 +137,10 @@ bool isDatalessPlaceholder(const QString& path) {
 }
 
 Extraction extractPlainText(const QString& path) {
-    QFile file(path);
-    // Only regular files: a pipe or device under a text name must not block.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Extraction::noTextFound();
-    const int fd = file.handle();
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) return Extraction::noTextFound();
+    const RegularFile file(path);
+    if (!file.isOpen()) return Extraction::noTextFound();
+    const int fd = file.descriptor();
+    const struct stat& opened = file.status();
 
     // Read piece by piece into memory of our own, and each piece is checked and decoded
     // as it was read, so a file rewritten meanwhile can never pass the check with some

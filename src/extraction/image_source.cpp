@@ -7,6 +7,7 @@
 #pragma pop_macro("signals")
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
+
+#include "extraction/regular_file.h"
 
 namespace orvik {
 namespace {
@@ -384,8 +387,10 @@ PhotoProperties photoPropertiesFromExif(const QByteArray& exif) {
 }
 
 struct ImageSource::State {
-    QString path;
-    QByteArray file;  // the path in the file system's encoding
+    // Every library opens the picture by this file's own name, never by the path again.
+    std::unique_ptr<RegularFile> opened;
+    QString path;     // the file's own name, for Qt's reader
+    QByteArray file;  // the same, for libvips and exiv2
     Route route = Route::shrinkOnLoad;
     bool tiff = false;
     QByteArray exif;
@@ -400,20 +405,25 @@ ImageSource::~ImageSource() = default;
 
 std::optional<ImageSource> ImageSource::open(const QString& path) {
     if (!imageLibrariesReady()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray head = file.read(32);
-    file.close();
-
     auto state = std::make_unique<State>();
-    state->path = path;
-    state->file = QFile::encodeName(path);
+    state->opened = std::make_unique<RegularFile>(path);
+    if (!state->opened->isOpen()) return std::nullopt;
+    QByteArray head(32, Qt::Uninitialized);
+    const ssize_t got = ::pread(state->opened->descriptor(), head.data(), size_t(head.size()), 0);
+    head.truncate(got > 0 ? qsizetype(got) : 0);
+
+    state->file = state->opened->descriptorPath();
+    state->path = QString::fromLatin1(state->file);
     const std::optional<Route> route =
         routeFor(state->file, head, QFileInfo(path).suffix().toLower());
     if (!route) return std::nullopt;
     state->route = *route;
+    // ImageMagick tells a TGA, which has no signature, by the file name's extension; the
+    // descriptor's name has none, so the format is named for it.
+    if (*route == Route::magick && !startsWith(head, "BM", 2) && !startsWith(head, "\0\0", 2))
+        state->file.prepend("TGA:");
     if (*route == Route::qt) {
-        QImageReader reader(path);
+        QImageReader reader(state->path);
         reader.setDecideFormatFromContent(true);
         if (!reader.canRead()) return std::nullopt;
         return ImageSource(std::move(state));

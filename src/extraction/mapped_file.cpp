@@ -1,8 +1,11 @@
 #include "extraction/mapped_file.h"
 
+#include <sys/mman.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
-#include <QFileInfo>
+#include <cerrno>
+#include <limits>
 
 namespace orvik {
 namespace {
@@ -32,46 +35,56 @@ bool MappedFile::isMapSafeFileSystem(qint64 type) {
 }
 
 MappedFile::MappedFile(const QString& path) : file_(path) {
-    // Only regular files: a pipe or device under a document name must not block.
-    if (!QFileInfo(path).isFile() || !file_.open(QIODevice::ReadOnly)) return;
-    if (::fstat(file_.handle(), &opened_) != 0) return;
-    const qint64 size = opened_.st_size;
+    if (!file_.isOpen()) return;
+    const qint64 size = file_.status().st_size;
     if (size == 0) {
         open_ = true;
         return;
     }
+    const int fd = file_.descriptor();
     struct statfs fileSystem {};
-    const bool mapSafe = ::fstatfs(file_.handle(), &fileSystem) == 0 &&
-                         isMapSafeFileSystem(qint64(fileSystem.f_type));
-    if (mapSafe && size > 0 && size <= qint64(std::numeric_limits<qsizetype>::max())) {
-        map_ = file_.map(0, size);
-        if (map_) {
-            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(map_), qsizetype(size));
+    const bool mapSafe =
+        ::fstatfs(fd, &fileSystem) == 0 && isMapSafeFileSystem(qint64(fileSystem.f_type));
+    if (mapSafe && size > 0 && quint64(size) <= quint64(std::numeric_limits<qsizetype>::max())) {
+        void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            map_ = map;
+            mapSize_ = size_t(size);
+            bytes_ = QByteArray::fromRawData(static_cast<const char*>(map), qsizetype(size));
             open_ = true;
             return;
         }
     }
     // Not safe to map here, or the map failed; read instead.
-    copy_ = file_.readAll();
-    if (file_.error() != QFileDevice::NoError) {
-        copy_.clear();
-        return;
+    if (quint64(size) > quint64(std::numeric_limits<qsizetype>::max())) return;
+    copy_.resize(qsizetype(size));
+    qsizetype total = 0;
+    while (total < copy_.size()) {
+        const ssize_t got = ::read(fd, copy_.data() + total, size_t(copy_.size() - total));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            copy_.clear();
+            return;
+        }
+        if (got == 0) break;
+        total += got;
     }
-    shortRead_ = copy_.size() != size;
+    shortRead_ = total != size;
+    copy_.truncate(total);
     bytes_ = copy_;
     open_ = true;
 }
 
 MappedFile::~MappedFile() {
     bytes_.clear();
-    if (map_) file_.unmap(map_);
+    if (map_) ::munmap(map_, mapSize_);
 }
 
 bool MappedFile::changed() const {
     if (!open_) return false;
     if (shortRead_) return true;
     struct stat now {};
-    return ::fstat(file_.handle(), &now) != 0 || !sameFile(now, opened_);
+    return ::fstat(file_.descriptor(), &now) != 0 || !sameFile(now, file_.status());
 }
 
 }  // namespace orvik

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <memory>
+
+#include "extraction/regular_file.h"
 
 namespace orvik {
 
@@ -32,18 +32,19 @@ public:
     // The file's bytes, without a copy; empty when it could not be read.
     const QByteArray& bytes() const { return bytes_; }
     bool isMapped() const { return map_ != nullptr; }
+    // The file read from; checked to be a regular file on its own descriptor.
+    const RegularFile& file() const { return file_; }
 
     // Whether the file was cut short or written to since it was opened, as far as can be
     // told: a short read, or another size or modification time now.
     bool changed() const;
 
 private:
-    QFile file_;
-    uchar* map_ = nullptr;
-    int guard_ = -1;   // the map's slot in the fault handler's table
+    RegularFile file_;
+    void* map_ = nullptr;
+    size_t mapSize_ = 0;
     QByteArray copy_;  // used only when the file cannot be mapped
     QByteArray bytes_;
-    struct stat opened_ {};
     bool shortRead_ = false;
     bool open_ = false;
 };

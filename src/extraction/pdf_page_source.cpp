@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "extraction/pdf_text.h"
+#include "extraction/regular_file.h"
 
 namespace orvik {
 namespace {
@@ -41,7 +42,12 @@ std::unique_ptr<PdfPageSource> PdfPageSource::open(const QString& path) {
     static std::once_flag quiet;
     std::call_once(quiet, [] { Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant()); });
 
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    // Poppler opens the file by name: the name of the file checked here, not the path,
+    // which may name a pipe by now.
+    const RegularFile file(path);
+    if (!file.isOpen()) return nullptr;
+    std::unique_ptr<Poppler::Document> document =
+        Poppler::Document::load(QString::fromLatin1(file.descriptorPath()));
     // A document that needs a password shows neither text nor pages.
     if (!document || document->isLocked()) return nullptr;
     document->setRenderHint(Poppler::Document::Antialiasing);

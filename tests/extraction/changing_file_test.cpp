@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <atomic>
 #include <cstdlib>
@@ -82,6 +84,49 @@ private:
     std::thread thread_;
 };
 
+// Until stopped, puts a named pipe at `path` and then the file back, over and over, and
+// counts how often anyone had the pipe open for reading: only a reader that opened the
+// path again after checking what it is can have done that.
+class PipeSwapper {
+public:
+    PipeSwapper(const QString& path, const QString& dir) {
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray file = QFile::encodeName(dir + QStringLiteral("/file"));
+        const QByteArray pipe = QFile::encodeName(dir + QStringLiteral("/pipe"));
+        const QByteArray spare = QFile::encodeName(dir + QStringLiteral("/spare"));
+        ok_ = ::link(target.constData(), file.constData()) == 0 &&
+              ::mkfifo(pipe.constData(), 0600) == 0;
+        thread_ = std::thread([=, this] {
+            while (ok_ && !stop_.load()) {
+                for (const QByteArray& what : {pipe, file}) {
+                    if (::link(what.constData(), spare.constData()) != 0 ||
+                        ::rename(spare.constData(), target.constData()) != 0)
+                        return;
+                }
+                // Succeeds only while someone has the pipe open for reading; a reader
+                // blocked in opening it is let go this way, with nothing to read.
+                const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0) {
+                    opened_.fetch_add(1);
+                    ::close(writer);
+                }
+            }
+        });
+    }
+    ~PipeSwapper() {
+        stop_.store(true);
+        thread_.join();
+    }
+    bool ok() const { return ok_; }
+    int opened() const { return opened_.load(); }
+
+private:
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> opened_{0};
+    std::thread thread_;
+};
+
 class ChangingFileTest : public ::testing::Test {
 protected:
     void SetUp() override { test::freshDefaults(); }
@@ -146,6 +191,51 @@ TEST_F(ChangingFileTest, TextIsDecodedFromTheBytesThatWereValidated) {
         } else {
             ASSERT_NE(e.kind(), Extraction::Kind::notSupportedYet);
         }
+    }
+}
+
+TEST_F(ChangingFileTest, PipePutInPlaceAfterTheKindWasCheckedIsNeverOpened) {
+    const QString prose = test::proseText(600);
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // written by the image fixture when empty
+    };
+    const Case cases[] = {
+        {"notes.txt", prose.toUtf8()},
+        {"letter.rtf", test::rtfDocument("\\pard " + prose.toLatin1() + "\\par")},
+        {"report.docx", test::docxPackage(test::wordDocumentXml({{prose}}))},
+        {"book.xlsx", test::xlsxPackage(std::nullopt, {test::inlineStringSheetXml({prose})})},
+        {"deck.pptx", test::pptxPackage({test::slideXml({prose})})},
+        {"scan.pdf",
+         "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+         "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+         "trailer << /Root 1 0 R >>\n%%EOF\n"},
+        {"photo.png", {}},
+        {"photo.heic", {}},
+        {"photo.tga", {}},
+        {"photo.exr", {}},
+        {"icon.icns", {}},
+        {"pages.tif",
+         test::tiffPagesBytes({test::quadrantImage(40, 30), test::quadrantImage(20, 10)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir dir;
+        const QString name = QString::fromLatin1(c.name);
+        const QString path = dir.filePath(name);
+        if (c.bytes.isEmpty()) {
+            ASSERT_TRUE(test::writeImageFixture(path, QFileInfo(name).suffix(),
+                                                test::quadrantImage(40, 30)));
+        } else {
+            dir.write(name, c.bytes);
+        }
+        const int opened = [&] {
+            const PipeSwapper swapper(path, dir.path());
+            EXPECT_TRUE(swapper.ok());
+            for (int i = 0; i < kRounds; ++i) extractContent(path);
+            return swapper.opened();
+        }();
+        EXPECT_EQ(opened, 0);
     }
 }
 
