@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -23,6 +24,24 @@ QFont sized(QFont font, qreal points, QFont::Weight weight) {
     return font;
 }
 
+// The desktop's monospaced family when it really is fixed-pitch. fontconfig's
+// "monospace" can name one that is not (Noto Sans Mono, whose glyphs are not all one
+// width); then DejaVu Sans Mono (fonts-dejavu-core, which the install script puts in),
+// else any fixed-pitch family installed.
+QString monospacedFamily() {
+    static const QString family = [] {
+        const QFontInfo desktop(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        if (desktop.fixedPitch()) return desktop.family();
+        const QString dejaVu = QStringLiteral("DejaVu Sans Mono");
+        if (QFontDatabase::isFixedPitch(dejaVu)) return dejaVu;
+        const QStringList families = QFontDatabase::families();
+        for (const QString& candidate : families)
+            if (QFontDatabase::isFixedPitch(candidate)) return candidate;
+        return desktop.family();
+    }();
+    return family;
+}
+
 }  // namespace
 
 QFont system(qreal points, QFont::Weight weight) {
@@ -38,8 +57,9 @@ QFont serif(qreal points, QFont::Weight weight, bool italic) {
 }
 
 QFont monospaced(qreal points, QFont::Weight weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(monospacedFamily());
     font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     return sized(font, points, weight);
 }
 

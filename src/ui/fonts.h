@@ -5,7 +5,8 @@
 namespace orvik {
 
 // The three type designs the views ask for. "The system font" is the desktop's general
-// sans family; serif and monospaced are the matching families fontconfig resolves.
+// sans family; serif is the family fontconfig resolves for it; monospaced is the
+// desktop's fixed family when that really is fixed-pitch, else DejaVu Sans Mono.
 // Sizes are in the design's points, which are logical pixels here.
 namespace Fonts {
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <iterator>
 #include <utility>
 
@@ -62,6 +64,20 @@ TEST(FontsTest, TheThreeDesignsResolveToInstalledFamilies) {
     EXPECT_NE(serif.family(), sans.family());
     EXPECT_TRUE(serif.italic());
     EXPECT_TRUE(mono.fixedPitch()) << mono.family().toStdString();
+    EXPECT_EQ(mono.family(), Fonts::monospaced(11).family());
+    // Whatever the desktop's "monospace" names, every glyph of the monospaced design takes
+    // the same width.
+    const QFontMetricsF metrics(Fonts::monospaced(11, QFont::Medium));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("iiiiiiii")),
+                     metrics.horizontalAdvance(QStringLiteral("WWWWWWWW")))
+        << mono.family().toStdString();
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("........")),
+                     metrics.horizontalAdvance(QStringLiteral("mmmmmmmm")));
+    // The desktop's own choice stands when it is fixed-pitch.
+    const QFontInfo desktop(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (desktop.fixedPitch()) {
+        EXPECT_EQ(mono.family(), desktop.family());
+    }
     EXPECT_DOUBLE_EQ(Fonts::designPoints(Fonts::system(11.5)), 11.5);
     EXPECT_EQ(Fonts::system(12, QFont::DemiBold).weight(), QFont::DemiBold);
 }
