@@ -1,14 +1,9 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/orvik_app.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvik"));
-    QApplication::setOrganizationName(QStringLiteral("orvik"));
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Orvik"));
-    window.resize(1080, 720);
-    window.show();
+    orvik::OrvikApp orvik(app);
     return app.exec();
 }

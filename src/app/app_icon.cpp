@@ -1,0 +1,41 @@
+#include "app/app_icon.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "ui/orvik_icon.h"
+
+namespace orvik::AppIcon {
+
+QImage image(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    OrvikIcon::paint(painter, QPointF(0, 0), size);
+    return image;
+}
+
+QByteArray svg() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(100, 100));
+    generator.setViewBox(QRectF(0, 0, 100, 100));
+    // Not looked up: the brand's name.
+    generator.setTitle(QStringLiteral("Orvik"));
+    {
+        QPainter painter(&generator);
+        OrvikIcon::paint(painter, QPointF(0, 0), 100);
+    }
+    return buffer.data();
+}
+
+QIcon icon() {
+    QIcon icon;
+    for (int size : kPixelSizes) icon.addPixmap(QPixmap::fromImage(image(size)));
+    return icon;
+}
+
+}  // namespace orvik::AppIcon

@@ -1,0 +1,96 @@
+#include "app/main_window.h"
+
+#include <QVBoxLayout>
+
+#include "app/edge_resize.h"
+#include "app/root_view.h"
+#include "app/top_bar_drag.h"
+#include "app/traffic_light_inset.h"
+#include "app/update_outcome_presenter.h"
+#include "app/window_commands.h"
+#include "ui/sheet_host.h"
+#include "ui/ui_locale_root.h"
+
+namespace orvik {
+
+MainWindow::MainWindow(UpdaterModel& updater, QWidget* parent)
+    : MainWindow(new RootView, updater, parent) {}
+
+MainWindow::MainWindow(RootView* root, UpdaterModel& updater, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), root_(root) {
+    // The name of the application, not looked up.
+    setWindowTitle(QStringLiteral("Orvik"));
+    setMinimumSize(kMinimumSize);
+    resize(kDefaultSize);
+
+    localeRoot_ = new UILocaleRoot(root_, this, UILocaleRoot::Look::tinted);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(localeRoot_);
+
+    commands_ = new WindowCommands(this, updater);
+    updates_ = new UpdateOutcomePresenter(this, updater);
+
+    // The buttons where the title bar would have them, then into the top bar.
+    for (WindowButton::Kind kind :
+         {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom}) {
+        auto* button = new WindowButton(kind, this);
+        button->move(WindowButton::layoutOrigin(kind));
+        connect(button, &QAbstractButton::clicked, this, [this, kind] { buttonClicked(kind); });
+    }
+    inset_ = new TrafficLightInset(this);
+    inset_->setWindow(this);
+
+    drag_ = new TopBarDrag(this, this);
+    drag_->setTopBar(root_->topBar());
+    connect(drag_, &TopBarDrag::zoomRequested, this, &MainWindow::zoom);
+    resize_ = new EdgeResize(this, this);
+
+    // The window buttons stay above the sheets' backdrop, as a title bar's do.
+    SheetHost* sheets = SheetHost::of(this);
+    connect(sheets, &SheetHost::sheetsChanged, this, [this] {
+        for (WindowButton::Kind kind :
+             {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom})
+            if (WindowButton* button = standardButton(kind)) button->raise();
+    });
+    for (WindowButton::Kind kind :
+         {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom})
+        standardButton(kind)->raise();
+}
+
+MainWindow::~MainWindow() = default;
+
+WindowButton* MainWindow::standardButton(WindowButton::Kind kind) const {
+    return WindowButton::find(this, kind);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    resize_->attach();
+}
+
+void MainWindow::zoom() {
+    if (isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    } else if (isMaximized()) {
+        showNormal();
+    } else {
+        showMaximized();
+    }
+}
+
+void MainWindow::buttonClicked(WindowButton::Kind kind) {
+    switch (kind) {
+        case WindowButton::Kind::close:
+            close();
+            break;
+        case WindowButton::Kind::minimize:
+            showMinimized();
+            break;
+        case WindowButton::Kind::zoom:
+            zoom();
+            break;
+    }
+}
+
+}  // namespace orvik
