@@ -72,11 +72,14 @@ void EdgeResize::resizeByHand(const QPointF& globalPosition) {
     QRect geometry = geometryAtGrab_;
     const QSize minimum = window_->minimumSize();
     if (grabbed_ & Qt::LeftEdge)
-        geometry.setLeft(std::min(geometry.left() + moved.x(), geometry.right() + 1 - minimum.width()));
+        geometry.setLeft(
+            std::min(geometry.left() + moved.x(), geometry.right() + 1 - minimum.width()));
     if (grabbed_ & Qt::RightEdge)
-        geometry.setRight(std::max(geometry.right() + moved.x(), geometry.left() + minimum.width() - 1));
+        geometry.setRight(
+            std::max(geometry.right() + moved.x(), geometry.left() + minimum.width() - 1));
     if (grabbed_ & Qt::TopEdge)
-        geometry.setTop(std::min(geometry.top() + moved.y(), geometry.bottom() + 1 - minimum.height()));
+        geometry.setTop(
+            std::min(geometry.top() + moved.y(), geometry.bottom() + 1 - minimum.height()));
     if (grabbed_ & Qt::BottomEdge)
         geometry.setBottom(
             std::max(geometry.bottom() + moved.y(), geometry.top() + minimum.height() - 1));
@@ -93,8 +96,9 @@ bool EdgeResize::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (mouse->buttons() == Qt::NoButton)
-                showCursorFor(resizable() ? edgesAt(window_->size(), mouse->position()) : Qt::Edges(),
-                              mouse->position());
+                showCursorFor(
+                    resizable() ? edgesAt(window_->size(), mouse->position()) : Qt::Edges(),
+                    mouse->position());
             break;
         }
         case QEvent::MouseButtonPress: {

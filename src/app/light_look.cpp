@@ -12,10 +12,12 @@ namespace {
 
 // The classes the platform themes hand palettes of their own (QPlatformTheme::Palette).
 constexpr const char* kThemedClasses[] = {
-    "QToolButton",     "QAbstractButton", "QCheckBox",      "QRadioButton", "QHeaderView",
-    "QAbstractItemView", "QMessageBoxLabel", "QTabBar",     "QLabel",       "QGroupBox",
-    "QMenu",           "QMenuBar",        "QTextEdit",      "QTextControl", "QLineEdit",
-    "QComboBox",       "QTipLabel",       nullptr};
+    "QToolButton",      "QAbstractButton", "QCheckBox",
+    "QRadioButton",     "QHeaderView",     "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar",         "QLabel",
+    "QGroupBox",        "QMenu",           "QMenuBar",
+    "QTextEdit",        "QTextControl",    "QLineEdit",
+    "QComboBox",        "QTipLabel",       nullptr};
 
 }  // namespace
 

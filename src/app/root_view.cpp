@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "platform/defaults.h"
 #include "ui/onboarding/finder_access_source.h"
@@ -83,9 +83,7 @@ QEasingCurve easeInOut() {
 
 RootView::RootView(QWidget* parent) : QWidget(parent) { build(FinderAccessSource::system()); }
 
-RootView::RootView(FinderAccessSource& finder, QWidget* parent) : QWidget(parent) {
-    build(finder);
-}
+RootView::RootView(FinderAccessSource& finder, QWidget* parent) : QWidget(parent) { build(finder); }
 
 RootView::~RootView() = default;
 
@@ -110,7 +108,8 @@ void RootView::build(FinderAccessSource& finder) {
     fade_->setEndValue(0.0);
     fade_->setEasingCurve(easeInOut());
     connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (fadeOverlay_) static_cast<FadeOverlay*>(fadeOverlay_.data())->setOpacity(value.toReal());
+        if (fadeOverlay_)
+            static_cast<FadeOverlay*>(fadeOverlay_.data())->setOpacity(value.toReal());
     });
     connect(fade_, &QVariantAnimation::finished, this, [this] {
         if (fadeOverlay_) fadeOverlay_->deleteLater();

@@ -87,17 +87,17 @@ void UpdateOutcomeView::retranslate() {
                 UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Orvik %1 is the newest version.",
                                                     "Update check: %1 is the running version"))
                     .arg(outcome_.currentVersion()));
-            primary->setText(
-                UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "OK", "Update check: closes the card")));
+            primary->setText(UILanguage::text(
+                QT_TRANSLATE_NOOP3("Orvik", "OK", "Update check: closes the card")));
             break;
         case UpdateCheckOutcome::Kind::updateAvailable:
             title_->setText(UILanguage::text(
                 QT_TRANSLATE_NOOP3("Orvik", "A new version of Orvik is available",
                                    "Update check: title when a newer version is out")));
             message_->setText(
-                UILanguage::text(QT_TRANSLATE_NOOP3(
-                                     "Orvik", "Orvik %1 is out; you have %2.",
-                                     "Update check: %1 is the new version, %2 the running one"))
+                UILanguage::text(
+                    QT_TRANSLATE_NOOP3("Orvik", "Orvik %1 is out; you have %2.",
+                                       "Update check: %1 is the new version, %2 the running one"))
                     .arg(outcome_.latestVersion(), outcome_.currentVersion()));
             primary->setText(UILanguage::text(
                 QT_TRANSLATE_NOOP3("Orvik", "Show Release Page",
@@ -112,16 +112,17 @@ void UpdateOutcomeView::retranslate() {
                 case UpdateCheckOutcome::Failure::unreachable:
                     // The network library's own text, not looked up.
                     message_->setText(
-                        UILanguage::text(QT_TRANSLATE_NOOP3(
-                            "Orvik", "The update server could not be reached: %1",
-                            "Update check failure; %1 is the network library's own message"))
+                        UILanguage::text(
+                            QT_TRANSLATE_NOOP3(
+                                "Orvik", "The update server could not be reached: %1",
+                                "Update check failure; %1 is the network library's own message"))
                             .arg(outcome_.transportMessage()));
                     break;
                 case UpdateCheckOutcome::Failure::serverError:
                     message_->setText(
                         UILanguage::text(QT_TRANSLATE_NOOP3(
-                            "Orvik", "The update server answered with status %1.",
-                            "Update check failure; %1 is the HTTP status code"))
+                                             "Orvik", "The update server answered with status %1.",
+                                             "Update check failure; %1 is the HTTP status code"))
                             .arg(outcome_.statusCode()));
                     break;
                 case UpdateCheckOutcome::Failure::unreadableFeed:
@@ -131,8 +132,8 @@ void UpdateOutcomeView::retranslate() {
                         "Update check failure: the version information is damaged or unsafe")));
                     break;
             }
-            primary->setText(
-                UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "OK", "Update check: closes the card")));
+            primary->setText(UILanguage::text(
+                QT_TRANSLATE_NOOP3("Orvik", "OK", "Update check: closes the card")));
             break;
     }
     updateGeometry();

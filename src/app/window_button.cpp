@@ -50,7 +50,8 @@ void WindowButton::retranslate() {
             break;
         case Kind::zoom:
             setAccessibleName(UILanguage::text(QT_TRANSLATE_NOOP3(
-                "Orvik", "Zoom", "Window button that fills the screen with the window or restores it")));
+                "Orvik", "Zoom",
+                "Window button that fills the screen with the window or restores it")));
             break;
     }
 }

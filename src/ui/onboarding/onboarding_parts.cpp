@@ -32,8 +32,8 @@ QWidget* space(int height, QWidget* parent) {
     return spacer;
 }
 
-QWidget* framedSymbol(const QString& symbolName, qreal points, const QColor& color,
-                      int frameWidth, QWidget* parent) {
+QWidget* framedSymbol(const QString& symbolName, qreal points, const QColor& color, int frameWidth,
+                      QWidget* parent) {
     auto* frame = new QWidget(parent);
     frame->setFixedWidth(frameWidth);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,7 +76,8 @@ void OnboardingCard::paintEvent(QPaintEvent*) {
     painter.fillPath(continuousRoundedRect(box, cornerRadius_), Palette::surface);
     painter.setPen(QPen(Palette::border, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_ - 0.5));
+    painter.drawPath(
+        continuousRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_ - 0.5));
 }
 
 }  // namespace orvik

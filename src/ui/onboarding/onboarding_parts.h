@@ -21,8 +21,8 @@ QWidget* space(int height, QWidget* parent = nullptr);
 
 // A symbol centred in a frame `frameWidth` wide (the feature rows' and the access card's
 // leading icons).
-QWidget* framedSymbol(const QString& symbolName, qreal points, const QColor& color,
-                      int frameWidth, QWidget* parent = nullptr);
+QWidget* framedSymbol(const QString& symbolName, qreal points, const QColor& color, int frameWidth,
+                      QWidget* parent = nullptr);
 
 }  // namespace OnboardingParts
 

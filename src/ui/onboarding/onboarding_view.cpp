@@ -20,6 +20,15 @@ QEasingCurve easeInOut() {
     return curve;
 }
 
+// What `widget` draws, without any background behind it, at the view's pixel ratio.
+QPixmap picture(QWidget* widget, qreal devicePixelRatio) {
+    QPixmap pixmap(widget->size() * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pixmap;
+}
+
 QColor mix(const QColor& from, const QColor& to, qreal t) {
     auto channel = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
@@ -100,14 +109,14 @@ void OnboardingView::goTo(Step next) {
     // Both steps move as pictures, so nothing on them can be pressed on the way.
     QWidget* old = current_;
     outgoingFrame_ = old->geometry();
-    outgoing_ = old->grab();
+    outgoing_ = picture(old, devicePixelRatioF());
     old->hide();
     old->deleteLater();
 
     QWidget* fresh = makeStep(next);
     fresh->setGeometry(frameFor(fresh));
     if (fresh->layout()) fresh->layout()->activate();
-    incoming_ = fresh->grab();
+    incoming_ = picture(fresh, devicePixelRatioF());
     fresh->hide();
     current_ = fresh;
     previous_ = step_;
@@ -177,8 +186,8 @@ void OnboardingView::paintEvent(QPaintEvent*) {
         // leading edge, the new one in from the trailing edge.
         const qreal travel = outgoingFrame_.width() + 2 * kStepPadding;
         painter.setOpacity(1 - progress_);
-        painter.drawPixmap(QPointF(outgoingFrame_.left() - progress_ * travel, outgoingFrame_.top()),
-                           outgoing_);
+        painter.drawPixmap(
+            QPointF(outgoingFrame_.left() - progress_ * travel, outgoingFrame_.top()), outgoing_);
         const QRect target = frameFor(current_);
         const qreal incomingTravel = target.width() + 2 * kStepPadding;
         painter.setOpacity(progress_);

@@ -35,13 +35,14 @@ PermissionStep::PermissionStep(FinderAccessSource& finder, QWidget* parent)
     auto* card = new OnboardingCard(12, QMargins(14, 14, 14, 14));
     card_ = card;
     auto* cardLayout = static_cast<QHBoxLayout*>(card->layout());
-    cardLayout->addWidget(OnboardingParts::framedSymbol(QStringLiteral("macwindow"), 18,
-                                                        Palette::textSecondary, 26));
+    cardLayout->addWidget(
+        OnboardingParts::framedSymbol(QStringLiteral("macwindow"), 18, Palette::textSecondary, 26));
     auto* lines = new QWidget;
     auto* linesLayout = new QVBoxLayout(lines);
     linesLayout->setContentsMargins(0, 0, 0, 0);
     linesLayout->setSpacing(2);
-    QLabel* cardTitle = OnboardingParts::text(Fonts::system(14, QFont::Medium), Palette::textPrimary);
+    QLabel* cardTitle =
+        OnboardingParts::text(Fonts::system(14, QFont::Medium), Palette::textPrimary);
     QLabel* cardDetail = OnboardingParts::text(Fonts::system(12), Palette::textSecondary);
     linesLayout->addWidget(cardTitle);
     linesLayout->addWidget(cardDetail);
@@ -71,12 +72,13 @@ PermissionStep::PermissionStep(FinderAccessSource& finder, QWidget* parent)
     layout->addWidget(continueButton, 0, Qt::AlignHCenter);
     connect(continueButton, &QAbstractButton::clicked, this, &PermissionStep::continueRequested);
 
-    QLabel* note = OnboardingParts::text(Fonts::system(12), Palette::textTertiary, Wrap::centredLines);
+    QLabel* note =
+        OnboardingParts::text(Fonts::system(12), Palette::textTertiary, Wrap::centredLines);
     layout->addWidget(note);
 
     UILanguage::retranslate(this, [=, this] {
-        title_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
-            "Orvik", "Give Orvik access to Finder", "Onboarding, permission step: title")));
+        title_->setText(UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Give Orvik access to Finder",
+                                                            "Onboarding, permission step: title")));
         message->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
             "Orvik",
             "Give Orvik permission to control Finder, so it can rename your files in any folder.",

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "app/light_look.h"
+#include "platform/http_client.h"
+#include "platform/updater_model.h"
+#include "ui/onboarding/finder_access_source.h"
+
+namespace orvik::test {
+
+// The application's look, as the real entry installs it (once per test program).
+inline void useAppLook() {
+    static const bool installed = [] {
+        LightLook::install(*qApp);
+        QCoreApplication::processEvents();
+        return true;
+    }();
+    (void)installed;
+}
+
+// An update model whose feed nobody serves: it never allows a check.
+inline std::unique_ptr<UpdaterModel> idleUpdater() {
+    return std::make_unique<UpdaterModel>(QUrl(QStringLiteral("http://127.0.0.1:9/none")),
+                                          QStringLiteral("1.0"), HttpClient::shared());
+}
+
+// The Finder permission as a test wants it answered. Requests are answered from the
+// event loop, like the real one, unless held.
+class FakeFinderAccess final : public FinderAccessSource {
+public:
+    FinderPermission::Status status = FinderPermission::denied;
+    FinderPermission::Status answer = FinderPermission::denied;
+    int checks = 0;
+    int requests = 0;
+    bool holdAnswers = false;
+    std::function<void(FinderPermission::Status)> held;
+
+    FinderPermission::Status check() override {
+        ++checks;
+        return status;
+    }
+    void request(std::function<void(FinderPermission::Status)> done) override {
+        ++requests;
+        if (holdAnswers) {
+            held = std::move(done);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            qApp, [done = std::move(done), a = answer] { done(a); }, Qt::QueuedConnection);
+    }
+};
+
+// Waits for `condition` (never a bare sleep); false when it did not come true in time.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+}  // namespace orvik::test

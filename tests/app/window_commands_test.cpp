@@ -1,0 +1,213 @@
+#include "app/window_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "app/root_view.h"
+#include "app_test_support.h"
+#include "fixtures/http_fixtures.h"
+#include "platform/defaults.h"
+#include "test_support.h"
+#include "ui/app_ui_state.h"
+#include "ui/sheet_host.h"
+#include "workflow/rename_log.h"
+
+namespace orvik {
+namespace {
+
+using test::waitFor;
+
+class WindowCommandsTest : public ::testing::Test {
+protected:
+    WindowCommandsTest() {
+        test::freshDefaults();
+        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        AppUIState::shared().setShowingSettings(false);
+        window = std::make_unique<MainWindow>(new RootView(finder), *updater);
+        field = new QLineEdit(window->rootView()->contentView());
+        field->setGeometry(200, 200, 300, 28);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A file renamed from `from` to `to` in the folder, recorded in the shared history.
+    void renamed(const QString& from, const QString& to) {
+        QFile file(folder.filePath(to));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        RenameLog::shared().record(folder.filePath(from), folder.filePath(to));
+    }
+
+    bool exists(const QString& name) const { return QFile::exists(folder.filePath(name)); }
+    bool isOpen(qsizetype index) const {
+        return !RenameLog::shared().entries().at(index).undoneAt.has_value();
+    }
+    void focusOutsideAnyField() {
+        window->rootView()->contentView()->setFocus();
+        ASSERT_TRUE(waitFor([&] { return !field->hasFocus(); }));
+    }
+    void pressUndo() {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
+                        Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    test::TempDir folder;
+    test::FakeFinderAccess finder;
+    std::unique_ptr<UpdaterModel> updater = test::idleUpdater();
+    std::unique_ptr<MainWindow> window;
+    QLineEdit* field;
+};
+
+TEST_F(WindowCommandsTest, TheWindowCarriesExactlyThreeCommandsAndNoRedo) {
+    WindowCommands& commands = window->commands();
+    EXPECT_EQ(commands.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates…"));
+    EXPECT_EQ(commands.settingsAction()->text(), QStringLiteral("Settings…"));
+    EXPECT_EQ(commands.undoAction()->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(commands.settingsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(commands.undoAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(commands.checkForUpdatesAction()->shortcut().isEmpty());
+    EXPECT_EQ(window->actions().size(), 3);
+    for (QAction* action : window->actions()) {
+        EXPECT_NE(action->shortcut(), QKeySequence(QKeySequence::Redo));
+        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+    }
+}
+
+TEST_F(WindowCommandsTest, CtrlZInAFieldUndoesItsTypingAndNeverARename) {
+    renamed(QStringLiteral("scan.pdf"), QStringLiteral("Invoice.pdf"));
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    ASSERT_EQ(field->text(), QStringLiteral("abc"));
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(field->text().isEmpty());
+    // Nothing left to undo in the field: still no revert.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(exists(QStringLiteral("Invoice.pdf")));
+    EXPECT_FALSE(exists(QStringLiteral("scan.pdf")));
+    EXPECT_TRUE(isOpen(0));
+}
+
+TEST_F(WindowCommandsTest, TheUndoCommandFromAMenuFollowsTheSameFieldRule) {
+    renamed(QStringLiteral("scan.pdf"), QStringLiteral("Invoice.pdf"));
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    window->commands().undoAction()->trigger();
+    EXPECT_TRUE(field->text().isEmpty());
+    window->commands().undoAction()->trigger();
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(exists(QStringLiteral("Invoice.pdf")));
+
+    // A field that cannot be typed in is a field all the same.
+    field->setReadOnly(true);
+    window->commands().undoAction()->trigger();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(isOpen(0));
+}
+
+TEST_F(WindowCommandsTest, CtrlZOutsideAFieldRevertsTheNewestOpenRenameAndShowsNothing) {
+    renamed(QStringLiteral("a.pdf"), QStringLiteral("First.pdf"));
+    renamed(QStringLiteral("b.pdf"), QStringLiteral("Second.pdf"));
+    focusOutsideAnyField();
+    pressUndo();
+    EXPECT_TRUE(exists(QStringLiteral("b.pdf")));
+    EXPECT_FALSE(exists(QStringLiteral("Second.pdf")));
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_FALSE(isOpen(1));
+
+    pressUndo();
+    EXPECT_TRUE(exists(QStringLiteral("a.pdf")));
+    EXPECT_FALSE(isOpen(0));
+
+    // Nothing left to revert: nothing happens and nothing is shown.
+    pressUndo();
+    EXPECT_TRUE(SheetHost::of(window.get())->sheets().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("a.pdf")));
+    EXPECT_TRUE(exists(QStringLiteral("b.pdf")));
+}
+
+TEST_F(WindowCommandsTest, AFailingRevertLeavesTheEntryOpenAndIsTriedAgainNeverReachingOlderOnes) {
+    renamed(QStringLiteral("a.pdf"), QStringLiteral("First.pdf"));
+    renamed(QStringLiteral("b.pdf"), QStringLiteral("Second.pdf"));
+    // The newest renamed file was moved away.
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Second.pdf")),
+                              folder.filePath(QStringLiteral("moved.pdf"))));
+    focusOutsideAnyField();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pressUndo();
+        EXPECT_TRUE(isOpen(1));
+        EXPECT_TRUE(isOpen(0));
+        EXPECT_TRUE(exists(QStringLiteral("First.pdf")));
+        EXPECT_TRUE(SheetHost::of(window.get())->sheets().isEmpty());
+    }
+    // Once the file is back where the history has it, the same entry is reverted.
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("moved.pdf")),
+                              folder.filePath(QStringLiteral("Second.pdf"))));
+    pressUndo();
+    EXPECT_FALSE(isOpen(1));
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(exists(QStringLiteral("b.pdf")));
+}
+
+TEST_F(WindowCommandsTest, CtrlCommaOpensTheSettingsFromAnywhereInTheWindow) {
+    QSignalSpy shown(&AppUIState::shared(), &AppUIState::showingSettingsChanged);
+    focusOutsideAnyField();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(AppUIState::shared().showingSettings());
+
+    AppUIState::shared().setShowingSettings(false);
+    field->setFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+    QTest::keyClick(field, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(AppUIState::shared().showingSettings());
+    EXPECT_GE(shown.size(), 3);
+}
+
+class CheckForUpdatesCommandTest : public ::testing::Test {
+protected:
+    CheckForUpdatesCommandTest() {
+        test::freshDefaults();
+        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        http.setCertificateAuthorityFile(test::HttpsTestServer::certificateAuthorityFile());
+    }
+    test::HttpsTestServer server;
+    HttpClient http;
+    test::FakeFinderAccess finder;
+};
+
+TEST_F(CheckForUpdatesCommandTest,
+       DisabledBeforeTheFirstAnswerAndWhileACheckRunsThenShowsItsOutcome) {
+    std::atomic<bool> release{false};
+    server.setHandler([&](const test::RecordedRequest&) {
+        while (!release) std::this_thread::yield();
+        return test::CannedReply{200, R"({"version": "2.0", "url": "https://orvik.app/r/2.0"})"};
+    });
+    UpdaterModel updater(server.url(QStringLiteral("/feed.json")), QStringLiteral("1.0"), http);
+    MainWindow window(new RootView(finder), updater);
+    QAction* command = window.commands().checkForUpdatesAction();
+    EXPECT_FALSE(command->isEnabled());
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return command->isEnabled(); }));
+
+    command->trigger();
+    EXPECT_FALSE(command->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 1; }));
+    EXPECT_FALSE(command->isEnabled());
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return command->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return SheetHost::of(&window)->sheets().size() == 1; }));
+}
+
+}  // namespace
+}  // namespace orvik
