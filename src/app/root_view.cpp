@@ -2,51 +2,17 @@
 
 #include <QEasingCurve>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
+#include "ui/main_window/content_view.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/onboarding_view.h"
-#include "ui/orvik_lockup.h"
-#include "ui/palette.h"
 
 namespace orvik {
 namespace {
-
-const QString kCompletedKey = QStringLiteral("hasCompletedOnboarding");
-
-// Stands in for the main window's content until it is built: its top bar (the empty
-// leading space and the wordmark) over the window background.
-QWidget* makeContentView() {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("ContentView"));
-    content->setMinimumSize(760, 520);
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, Palette::windowBackground);
-    content->setPalette(palette);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("TopBar"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 12, 16, 12);
-    barLayout->setSpacing(12);
-    barLayout->addSpacing(64);
-    barLayout->addWidget(new OrvikLockup(20));
-    barLayout->addStretch(1);
-    bar->setFixedHeight(52);
-    layout->addWidget(bar);
-    layout->addStretch(1);
-    return content;
-}
-
-QWidget* topBarOf(QWidget* content) {
-    return content->findChild<QWidget*>(QStringLiteral("TopBar"));
-}
 
 // The onboarding's last picture, fading out over the main window.
 class FadeOverlay final : public QWidget {
@@ -81,17 +47,22 @@ QEasingCurve easeInOut() {
 
 }  // namespace
 
-RootView::RootView(QWidget* parent) : QWidget(parent) { build(FinderAccessSource::system()); }
+RootView::RootView(QWidget* parent) : QWidget(parent) {
+    build(new ContentView, FinderAccessSource::system());
+}
 
-RootView::RootView(FinderAccessSource& finder, QWidget* parent) : QWidget(parent) { build(finder); }
+RootView::RootView(ContentView* content, FinderAccessSource& finder, QWidget* parent)
+    : QWidget(parent) {
+    build(content, finder);
+}
 
 RootView::~RootView() = default;
 
-void RootView::build(FinderAccessSource& finder) {
-    completed_ = Defaults::standard().flag(kCompletedKey, false);
+void RootView::build(ContentView* content, FinderAccessSource& finder) {
+    completed_ = Defaults::standard().flag(SettingsKey::hasCompletedOnboarding);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    content_ = makeContentView();
+    content_ = content;
     layout->addWidget(content_, 0, 0);
     if (!completed_) {
         onboarding_ = new OnboardingView(finder, this);
@@ -117,18 +88,19 @@ void RootView::build(FinderAccessSource& finder) {
     connect(&Defaults::standard(), &Defaults::changed, this, &RootView::settingChanged);
 }
 
-QWidget* RootView::topBar() const { return topBarOf(content_); }
+QWidget* RootView::topBar() const { return content_->topBar(); }
 
 bool RootView::isFading() const { return fade_->state() == QAbstractAnimation::Running; }
 
 void RootView::finishOnboarding() {
-    Defaults::standard().setFlag(kCompletedKey, true);
+    Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
     // The store announces the change; a store that failed to would still end it here.
     dismissOnboarding();
 }
 
 void RootView::settingChanged(const QString& key) {
-    if (key == kCompletedKey && Defaults::standard().flag(kCompletedKey, false))
+    if (key == SettingsKey::hasCompletedOnboarding.key &&
+        Defaults::standard().flag(SettingsKey::hasCompletedOnboarding))
         dismissOnboarding();
 }
 

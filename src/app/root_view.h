@@ -9,6 +9,7 @@ class QVariantAnimation;
 
 namespace orvik {
 
+class ContentView;
 class FinderAccessSource;
 
 // The content of the application's window: the main window's content, always built, and
@@ -23,15 +24,16 @@ class RootView final : public QWidget {
 public:
     static constexpr int kFadeMilliseconds = 300;
 
+    // The main window's own content and the system's Finder permission.
     explicit RootView(QWidget* parent = nullptr);
-    // Tests: another answer to the Finder permission.
-    explicit RootView(FinderAccessSource& finder, QWidget* parent = nullptr);
+    // Tests: a main window made with a test suggester, another Finder permission.
+    RootView(ContentView* content, FinderAccessSource& finder, QWidget* parent = nullptr);
     ~RootView() override;
 
     // The stored "hasCompletedOnboarding".
     bool completed() const { return completed_; }
 
-    QWidget* contentView() const { return content_; }
+    ContentView* contentView() const { return content_; }
     // The main window's top bar, whose empty space moves the window.
     QWidget* topBar() const;
     // The onboarding while it is shown, else null (also while its picture fades out).
@@ -48,12 +50,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void build(FinderAccessSource& finder);
+    void build(ContentView* content, FinderAccessSource& finder);
     void settingChanged(const QString& key);
     void dismissOnboarding();
 
     bool completed_ = false;
-    QWidget* content_ = nullptr;
+    ContentView* content_ = nullptr;
     QPointer<OnboardingView> onboarding_;
     QVariantAnimation* fade_ = nullptr;
     QPointer<QWidget> fadeOverlay_;

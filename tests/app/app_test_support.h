@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "app/light_look.h"
+#include "app/root_view.h"
 #include "platform/http_client.h"
 #include "platform/updater_model.h"
+#include "ui/main_window/content_view.h"
 #include "ui/onboarding/finder_access_source.h"
+#include "workflow/fake_name_suggester.h"
 
 namespace orvik::test {
 
@@ -54,6 +57,11 @@ public:
             qApp, [done = std::move(done), a = answer] { done(a); }, Qt::QueuedConnection);
     }
 };
+
+// A root view over a main window whose suggester answers at once, never over the network.
+inline RootView* makeRoot(FinderAccessSource& finder) {
+    return new RootView(new ContentView(std::make_shared<FakeNameSuggester>(false)), finder);
+}
 
 // Waits for `condition` (never a bare sleep); false when it did not come true in time.
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {

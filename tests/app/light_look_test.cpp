@@ -17,6 +17,7 @@
 #include "app/root_view.h"
 #include "app_test_support.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/palette.h"
 #include "ui/ui_test_support.h"
@@ -86,15 +87,15 @@ TEST(LightLookTest, EveryWidgetIsLightUnderADarkThemeAlsoAfterTheThemeChanges) {
     QCoreApplication::sendEvent(&window, &themeChange);
     EXPECT_TRUE(test::waitFor(isLight));
 
-    // The main window as drawn: the light window background at the top.
-    Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+    // The main window as drawn: the light window background in the top bar.
+    Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
     test::FakeFinderAccess finder;
     auto updater = test::idleUpdater();
-    MainWindow main(new RootView(finder), *updater);
+    MainWindow main(test::makeRoot(finder), *updater);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     const QImage image = test::grabbed(main);
-    EXPECT_EQ(QColor(image.pixel(500, 300)), Palette::windowBackground);
+    EXPECT_EQ(QColor(image.pixel(400, 30)), Palette::windowBackground);
 }
 
 TEST(LightLookTest, AFocusedFieldDrawsNoFocusRing) {

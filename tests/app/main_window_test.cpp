@@ -14,6 +14,7 @@
 #include "app/traffic_light_inset.h"
 #include "app_test_support.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/orvik_lockup.h"
 #include "ui/ui_locale_root.h"
@@ -30,12 +31,12 @@ protected:
     MainWindowTest() {
         test::freshDefaults();
         // The main window alone, without the onboarding over it.
-        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         test::useAppLook();
     }
 
     std::unique_ptr<MainWindow> shownWindow() {
-        auto window = std::make_unique<MainWindow>(new RootView(finder), *updater);
+        auto window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;

@@ -7,6 +7,7 @@
 
 #include "app_test_support.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
@@ -18,14 +19,14 @@ namespace orvik {
 namespace {
 
 using test::waitFor;
-const QString kCompleted = QStringLiteral("hasCompletedOnboarding");
+const FlagSetting kCompleted = SettingsKey::hasCompletedOnboarding;
 
 class RootViewTest : public ::testing::Test {
 protected:
     RootViewTest() { test::freshDefaults(); }
 
     std::unique_ptr<RootView> shownRoot() {
-        auto root = std::make_unique<RootView>(finder);
+        auto root = std::unique_ptr<RootView>(test::makeRoot(finder));
         root->resize(1080, 720);
         root->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(root.get()));
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(RootViewTest, AFirstStartLaysTheWelcomeStepOverTheMainWindow) {
-    ASSERT_FALSE(Defaults::standard().contains(kCompleted));
+    ASSERT_FALSE(Defaults::standard().contains(kCompleted.key));
     auto root = shownRoot();
     EXPECT_FALSE(root->completed());
     ASSERT_NE(root->onboarding(), nullptr);
@@ -82,14 +83,14 @@ TEST_F(RootViewTest, FinishingStoresTheFlagOnceFadesOutAndNeverShowsItAgain) {
     OnboardingView* onboarding = root->onboarding();
     pressOn(*onboarding);
     EXPECT_EQ(onboarding->step(), OnboardingView::Step::permission);
-    EXPECT_FALSE(Defaults::standard().contains(kCompleted));
+    EXPECT_FALSE(Defaults::standard().contains(kCompleted.key));
     pressOn(*onboarding);
     EXPECT_EQ(onboarding->step(), OnboardingView::Step::ready);
-    EXPECT_FALSE(Defaults::standard().contains(kCompleted));
+    EXPECT_FALSE(Defaults::standard().contains(kCompleted.key));
 
     QTest::mouseClick(qobject_cast<ReadyStep*>(onboarding->stepContent())->startRenamingButton(),
                       Qt::LeftButton);
-    EXPECT_TRUE(Defaults::standard().flag(kCompleted, false));
+    EXPECT_TRUE(Defaults::standard().flag(kCompleted));
     EXPECT_EQ(stored.count(), 1);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(root->completed());
@@ -113,7 +114,7 @@ TEST_F(RootViewTest, EndingBeforeStartRenamingShowsTheOnboardingAgainFromTheWelc
         pressOn(*root->onboarding());
         EXPECT_EQ(root->onboarding()->step(), OnboardingView::Step::ready);
     }
-    EXPECT_FALSE(Defaults::standard().contains(kCompleted));
+    EXPECT_FALSE(Defaults::standard().contains(kCompleted.key));
     auto root = shownRoot();
     ASSERT_NE(root->onboarding(), nullptr);
     EXPECT_EQ(root->onboarding()->step(), OnboardingView::Step::welcome);

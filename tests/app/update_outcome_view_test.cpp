@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "fixtures/http_fixtures.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/sheet_host.h"
 #include "ui/ui_test_support.h"
@@ -39,12 +40,12 @@ class UpdateOutcomeViewTest : public ::testing::Test {
 protected:
     UpdateOutcomeViewTest() {
         test::freshDefaults();
-        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         test::useAppLook();
         http.setCertificateAuthorityFile(test::HttpsTestServer::certificateAuthorityFile());
         updater = std::make_unique<UpdaterModel>(server.url(QStringLiteral("/feed.json")),
                                                  QStringLiteral("1.4.0"), http);
-        window = std::make_unique<MainWindow>(new RootView(finder), *updater);
+        window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

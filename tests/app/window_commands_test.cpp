@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "fixtures/http_fixtures.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/sheet_host.h"
@@ -27,9 +28,9 @@ class WindowCommandsTest : public ::testing::Test {
 protected:
     WindowCommandsTest() {
         test::freshDefaults();
-        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         AppUIState::shared().setShowingSettings(false);
-        window = std::make_unique<MainWindow>(new RootView(finder), *updater);
+        window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
         field = new QLineEdit(window->rootView()->contentView());
         field->setGeometry(200, 200, 300, 28);
         window->show();
@@ -178,7 +179,7 @@ class CheckForUpdatesCommandTest : public ::testing::Test {
 protected:
     CheckForUpdatesCommandTest() {
         test::freshDefaults();
-        Defaults::standard().setFlag(QStringLiteral("hasCompletedOnboarding"), true);
+        Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         http.setCertificateAuthorityFile(test::HttpsTestServer::certificateAuthorityFile());
     }
     test::HttpsTestServer server;
@@ -194,7 +195,7 @@ TEST_F(CheckForUpdatesCommandTest,
         return test::CannedReply{200, R"({"version": "2.0", "url": "https://orvik.app/r/2.0"})"};
     });
     UpdaterModel updater(server.url(QStringLiteral("/feed.json")), QStringLiteral("1.0"), http);
-    MainWindow window(new RootView(finder), updater);
+    MainWindow window(test::makeRoot(finder), updater);
     QAction* command = window.commands().checkForUpdatesAction();
     EXPECT_FALSE(command->isEnabled());
     window.show();
