@@ -19,7 +19,7 @@ std::optional<QStringList> systemLanguagesOverride;
 
 using Tables = std::vector<std::unique_ptr<QTranslator>>;
 
-// The compiled tables of a language (one per area of the sources, "<area>_nl.qm"), loaded
+// The compiled tables of a language ("orvik_nl.qm", made from every area's table), loaded
 // once and only read afterwards, so lookups from the worker threads need no lock.
 const Tables* tablesFor(const QString& language) {
     static std::once_flag once;

@@ -95,3 +95,13 @@ TEST(FormatLocalizedTest, FillsPlaceholdersInOrderAndByPosition) {
     EXPECT_EQ(formatLocalized(QStringLiteral("%lld"), {12345}), QStringLiteral("12.345"));
     QLocale::setDefault(QLocale::c());
 }
+
+TEST_F(UILanguageBundleTest, TheSameTextInTwoAreasKeepsEachAreasTranslation) {
+    // "Edit" is the window's menu title and, elsewhere, the template picker's button.
+    setLanguage(QStringLiteral("nl"));
+    const QString menu = localized(QT_TRANSLATE_NOOP3("Orvik", "Edit", "Menu title"));
+    const QString picker = localized(QT_TRANSLATE_NOOP3(
+        "Orvik", "Edit", "Template picker: opens the template settings"));
+    EXPECT_EQ(menu, QStringLiteral("Wijzig"));
+    EXPECT_EQ(picker, QStringLiteral("Bewerk"));
+}
