@@ -14,6 +14,7 @@
 #include "suggestion/template_store.h"
 #include "ui/app_ui_state.h"
 #include "ui/chrome_icon_button.h"
+#include "ui/formats/supported_formats_sheet.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/main_window/folder_access_panel.h"
@@ -68,7 +69,7 @@ Sheet* sheetAround(Content* content) {
 // The three sheets' contents, each made anew whenever its sheet opens.
 Sheet* makeHistorySheetContent() { return sheetAround(new PlaceholderSheetContent({680, 520})); }
 Sheet* makeSettingsSheetContent() { return sheetAround(new PlaceholderSheetContent({800, 720})); }
-Sheet* makeFormatsSheetContent() { return sheetAround(new PlaceholderSheetContent({460, 520})); }
+Sheet* makeFormatsSheetContent() { return sheetAround(new SupportedFormatsSheet); }
 
 // A section of the window with the gap above it.
 QWidget* spaced(QWidget* section, QWidget* parent) {

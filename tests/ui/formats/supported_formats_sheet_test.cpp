@@ -12,7 +12,12 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
+#include "ui/main_window/content_view.h"
+#include "ui/main_window/empty_state.h"
 #include "ui/palette.h"
+#include "ui/styled_button.h"
+#include "ui/sheet_host.h"
+#include "workflow/fake_name_suggester.h"
 #include "ui/ui_language.h"
 #include "ui/ui_test_support.h"
 
@@ -170,6 +175,27 @@ TEST_F(SupportedFormatsSheetTest, TitlesFollowTheInterfaceLanguage) {
     for (QLabel* label : sheet.findChildren<QLabel*>()) found = found || label->text() == dutch;
     EXPECT_TRUE(found);
     Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("en"));
+}
+
+TEST_F(SupportedFormatsSheetTest, ViewAllInTheMainWindowPresentsItAndDoneClosesIt) {
+    ContentView view(std::make_shared<test::FakeNameSuggester>(false));
+    view.resize(1080, 720);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QAbstractButton* viewAll = view.emptyState()->viewAllButton();
+    QTest::mouseClick(viewAll, Qt::LeftButton, {}, viewAll->rect().center());
+    ASSERT_TRUE(view.showingFormats());
+    QPointer<Sheet> sheet = view.formatsSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* content = qobject_cast<SupportedFormatsSheet*>(sheet->content());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(sheet->size(), QSize(460, 520));
+    EXPECT_EQ(SheetHost::of(&view)->topSheet(), sheet);
+    QTest::mouseClick(content->closeButton(), Qt::LeftButton, {},
+                      content->closeButton()->rect().center());
+    EXPECT_FALSE(view.showingFormats());
+    EXPECT_EQ(view.formatsSheet(), nullptr);
+    QTRY_VERIFY(sheet.isNull());
 }
 
 TEST_F(SupportedFormatsSheetTest, Screenshots) {
