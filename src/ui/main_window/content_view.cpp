@@ -15,6 +15,7 @@
 #include "ui/app_ui_state.h"
 #include "ui/chrome_icon_button.h"
 #include "ui/formats/supported_formats_sheet.h"
+#include "ui/history/history_view.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/main_window/folder_access_panel.h"
@@ -67,7 +68,7 @@ Sheet* sheetAround(Content* content) {
 }
 
 // The three sheets' contents, each made anew whenever its sheet opens.
-Sheet* makeHistorySheetContent() { return sheetAround(new PlaceholderSheetContent({680, 520})); }
+Sheet* makeHistorySheetContent() { return sheetAround(new HistoryView(RenameLog::shared())); }
 Sheet* makeSettingsSheetContent() { return sheetAround(new PlaceholderSheetContent({800, 720})); }
 Sheet* makeFormatsSheetContent() { return sheetAround(new SupportedFormatsSheet); }
 
