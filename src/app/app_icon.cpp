@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include "ui/orvik_icon.h"
@@ -25,11 +26,19 @@ QByteArray svg() {
     generator.setViewBox(QRectF(0, 0, 100, 100));
     // Not looked up: the brand's name.
     generator.setTitle(QStringLiteral("Orvik"));
+    generator.setDescription(QStringLiteral("The Orvik application icon"));
     {
         QPainter painter(&generator);
         OrvikIcon::paint(painter, QPointF(0, 0), 100);
     }
-    return buffer.data();
+    // Sized in pixels, as icon themes expect, rather than in the millimetres Qt writes.
+    QByteArray document = buffer.data();
+    static const QRegularExpression size(QStringLiteral("width=\"[^\"]*\" height=\"[^\"]*\""));
+    const QRegularExpressionMatch found = size.match(QString::fromUtf8(document.left(400)));
+    if (found.hasMatch())
+        document.replace(found.captured().toUtf8(),
+                         QByteArrayLiteral("width=\"100\" height=\"100\""));
+    return document;
 }
 
 QIcon icon() {
