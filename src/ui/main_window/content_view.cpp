@@ -179,6 +179,8 @@ void ContentView::build() {
             ->setRevealed(viewModel_->dropFeedback().has_value());
     });
     updateSections();
+    static_cast<SectionReveal*>(noticeReveal_)
+        ->setRevealed(viewModel_->dropFeedback().has_value(), SectionReveal::Transition::immediate);
 }
 
 // Sections 4 and 5b, shown while the list is not empty: the list header, the file list
@@ -208,8 +210,6 @@ void ContentView::updateSections() {
     fileListArea_->parentWidget()->setVisible(!empty);
     bottomBar_->parentWidget()->setVisible(!empty);
 
-    static_cast<SectionReveal*>(noticeReveal_)
-        ->setRevealed(viewModel_->dropFeedback().has_value(), SectionReveal::Transition::immediate);
 }
 
 int ContentView::supportedTypeCount() {

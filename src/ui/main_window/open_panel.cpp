@@ -1,5 +1,7 @@
 #include "ui/main_window/open_panel.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QWindow>
@@ -39,6 +41,16 @@ OpenPanel::OpenPanel() : QFileDialog(nullptr) {
     // One fixed filter: its chooser would only list the patterns.
     for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
         if (QWidget* widget = findChild<QWidget*>(QLatin1String(name))) widget->hide();
+
+    // Whether the user last typed a name or chose in the listing decides what Open does.
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(field, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = findChild<QAbstractItemView*>(QLatin1String(name))) {
+            view->installEventFilter(this);
+            view->viewport()->installEventFilter(this);
+        }
+    }
 }
 
 void OpenPanel::setChoosing(Choosing choosing) {
@@ -49,6 +61,7 @@ void OpenPanel::setChoosing(Choosing choosing) {
 
 void OpenPanel::begin(QWidget* window) {
     chosen_.clear();
+    typed_ = false;
     if (window && window->window()->windowHandle()) {
         // Kept above the window it was begun from.
         winId();
@@ -56,29 +69,38 @@ void OpenPanel::begin(QWidget* window) {
     }
     open();
     raise();
-    activateWindow();
+    // Asked for once the window is up, when the window system can give it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+bool OpenPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A press or a key in the listing means the user now chooses from it.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        typed_ = false;
+    return QFileDialog::eventFilter(watched, event);
 }
 
 void OpenPanel::accept() {
-    QStringList chosen = selectedFiles();
-    const QLineEdit* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QString typed = field ? field->text() : QString();
-    // Typing ".." goes up a folder, as the panel always did.
-    if (typed == u"..") {
+    if (typed_) {
+        // What was typed into the name field works as the panel always did: a folder
+        // is entered, ".." goes up, files are chosen.
+        chosen_ = selectedFiles();
         QFileDialog::accept();
+        if (isVisible()) chosen_.clear();
         return;
     }
+    QStringList chosen = selectedFiles();
     if (chosen.isEmpty() && choosing_ == Choosing::foldersOnly)
         chosen << directory().absolutePath();  // nothing selected: the folder shown
     if (chosen.isEmpty()) return;
     for (const QString& path : chosen) {
         const QFileInfo info(path);
-        // A name typed that does not exist gets the panel's own message.
-        if (!info.exists()) {
-            QFileDialog::accept();
-            return;
-        }
-        if (choosing_ == Choosing::foldersOnly && !info.isDir()) return;
+        if (!info.exists() || (choosing_ == Choosing::foldersOnly && !info.isDir())) return;
     }
     chosen_ = chosen;
     QDialog::accept();

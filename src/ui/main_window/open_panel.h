@@ -7,8 +7,8 @@ namespace orvik {
 
 // The process's one open panel, made on first use and kept, so that what it may choose
 // lasts between uses. It picks several items at once, filtered by the supported
-// extensions, and folders in both modes: while files are choosable too, a selected
-// folder is chosen (as a file is) rather than entered; a double click still enters it.
+// extensions, and folders in both modes: a folder selected in the listing is chosen (as a
+// file is) rather than entered; a double click, or its name typed, still enters it.
 // Begun as a window of its own, it never blocks the event loop.
 class OpenPanel final : public QFileDialog {
     Q_OBJECT
@@ -34,12 +34,14 @@ public:
 
 protected:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OpenPanel();
 
     Choosing choosing_ = Choosing::filesAndFolders;
     QStringList chosen_;
+    bool typed_ = false;
 };
 
 }  // namespace orvik

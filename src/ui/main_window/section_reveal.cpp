@@ -32,9 +32,13 @@ SectionReveal::SectionReveal(QWidget* content, int gap, QWidget* parent)
     content_->setGraphicsEffect(fade_);
     animation_->setDuration(kDurationMs);
     animation_->setEasingCurve(easeInOut());
-    connect(animation_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setProgress(value.toReal()); });
+    // Setting the start and end values also reports a value: only a running animation
+    // moves the section.
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (animation_->state() == QAbstractAnimation::Running) setProgress(value.toReal());
+    });
     connect(animation_, &QVariantAnimation::finished, this, [this] {
+        setProgress(revealed_ ? 1.0 : 0.0);
         fade_->setEnabled(false);
         if (!revealed_) hide();
     });
@@ -56,10 +60,11 @@ void SectionReveal::setRevealed(bool revealed, Transition transition) {
     }
     show();
     fade_->setEnabled(true);
-    animation_->setStartValue(progress_);
-    animation_->setEndValue(target);
+    const qreal from = progress_;
     // A reversal part-way takes only the part of the time that is left to cover.
-    animation_->setDuration(std::max(1, qRound(kDurationMs * std::abs(target - progress_))));
+    animation_->setDuration(std::max(1, qRound(kDurationMs * std::abs(target - from))));
+    animation_->setStartValue(from);
+    animation_->setEndValue(target);
     animation_->start();
 }
 
