@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "extraction/content_extractor.h"
 #include "extraction/image_content.h"
@@ -179,7 +180,9 @@ Extraction extractPlainText(const QString& path) {
 
 }  // namespace ContentExtractor
 
-Extraction extractContent(const QString& path) {
+namespace {
+
+Extraction probeAndRead(const QString& path) {
     QString message;
     bool empty = false;
     if (probe(path, &message, &empty) == Probe::failed) {
@@ -196,6 +199,17 @@ Extraction extractContent(const QString& path) {
     const Extraction result = dispatch(path);
     if (guard.tripped()) return ContentExtractor::changedWhileRead();
     return result;
+}
+
+}  // namespace
+
+Extraction extractContent(const QString& path) {
+    try {
+        return probeAndRead(path);
+    } catch (const std::exception&) {
+        // Out of memory in a reader, for one: this file has no text, the batch goes on.
+        return Extraction::noTextFound();
+    }
 }
 
 }  // namespace orvik

@@ -124,6 +124,7 @@ public:
 private:
     void controlWord(std::string_view word, bool hasParameter, int parameter);
     void textByte(char byte);
+    void pend(char byte);
     void append(QChar c);
     void append(QStringView s);
     void flushBytes();
@@ -137,6 +138,7 @@ private:
     qsizetype pos_ = 0;
     qsizetype stopAfter_;
     qsizetype nextCheck_ = 16384;
+    static constexpr qsizetype kPendingRun = 4096;
     bool done_ = false;
 
     QString out_;
@@ -220,7 +222,7 @@ QString Reader::run() {
                 }
                 if (byte < 0) continue;  // a broken escape is dropped
                 if (fallbackConsumed()) continue;
-                if (shows()) pendingBytes_.append(char(byte));
+                if (shows()) pend(char(byte));
             } else {
                 ++pos_;
                 flushBytes();
@@ -281,10 +283,20 @@ void Reader::textByte(char byte) {
     // Bytes that follow a pending 8-bit byte may be the trail of a double-byte
     // character, so they are decoded together.
     if (uchar(byte) >= 0x80 || !pendingBytes_.isEmpty()) {
-        pendingBytes_.append(byte);
+        pend(byte);
         return;
     }
     append(QChar(uchar(byte)));
+}
+
+void Reader::pend(char byte) {
+    pendingBytes_.append(byte);
+    if (pendingBytes_.size() < kPendingRun) return;
+    // A long run, such as plain text after one escaped byte, is decoded as it goes, so it
+    // neither piles up nor escapes the limit. It is cut after a byte below 0x80: the
+    // lead bytes of the double-byte code pages are all 0x80 or above, so no character
+    // spans the cut. A run with no such byte at all is cut where it is.
+    if (uchar(byte) < 0x80 || pendingBytes_.size() >= 16 * kPendingRun) flushBytes();
 }
 
 void Reader::controlWord(std::string_view word, bool hasParameter, int parameter) {

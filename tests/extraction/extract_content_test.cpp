@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -160,6 +161,28 @@ TEST_F(ExtractContentTest, CharactersAcrossTheReadersPiecesAreCheckedWhole) {
             const QByteArray broken = bytes + tail.first(before) + "A" + sentence;
             EXPECT_EQ(extractContent(write("broken.txt", broken)), Extraction::noTextFound());
         }
+    }
+}
+
+TEST_F(ExtractContentTest, RunningOutOfMemoryInAReaderIsNoTextFound) {
+    if (!test::addressSpaceCapsWork()) GTEST_SKIP() << "no address-space cap in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each needs buffers of megabytes that a full address space cannot give; with the
+    // memory, each has text.
+    const QString prose = test::proseText(3 << 20);
+    const QString docx = write("report.docx", test::docxPackage(test::wordDocumentXml({{prose}})));
+    const QString xlsx = write("book.xlsx", test::xlsxPackage(QStringList{prose}, {}));
+    ASSERT_TRUE(extractContent(docx).isContent());
+    ASSERT_TRUE(extractContent(xlsx).isContent());
+    for (const QString& path : {docx, xlsx}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EXIT(
+            {
+                if (!test::capAddressSpace(0)) std::exit(2);
+                test::useUpMemory(64 << 10);
+                std::exit(extractContent(path) == Extraction::noTextFound() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "fixtures/office_fixtures.h"
+#include "test_support.h"
 
 namespace orvik {
 namespace {
@@ -121,6 +124,39 @@ TEST(RtfTextTest, SurvivesGarbage) {
     RtfText::plainText("{\\rtf1 \\u99999999999999999999 x\\uc-5 \\u-99999999 y}");
     RtfText::plainText("{\\rtf1 \\ansicpg999999 \\'80\\'81}");
     SUCCEED();
+}
+
+TEST(RtfTextTest, PlainTextAfterAnEscapedByteStopsAtTheLimit) {
+    if (!test::addressSpaceCapsWork()) GTEST_SKIP() << "no address-space cap in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One escaped byte, then 64 MB of plain text: it must be read as it goes, as the same
+    // text without the escape is, and stop once there is enough of it.
+    EXPECT_EXIT(
+        {
+            const QByteArray rtf =
+                "{\\rtf1\\ansi caf\\'e9 " +
+                QByteArray("Minutes of the meeting. ").repeated((64 << 20) / 24) + "}";
+            if (!test::capAddressSpace(128 << 20)) std::exit(2);
+            const std::optional<QString> text = RtfText::plainText(rtf, 8000);
+            std::exit(text && text->startsWith(QString::fromUtf8("café Minutes")) &&
+                              text->size() > 8000 && text->size() < 100000
+                          ? 0
+                          : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RtfTextTest, LongRunsOfEscapedBytesDecodeAsTheyWould) {
+    // Runs far longer than the reader keeps pending, in single- and double-byte code pages.
+    const QByteArray latin = QByteArray("caf\\'e9 ").repeated(5000);
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg1252 " + latin + "}"),
+              QString::fromUtf8("café ").repeated(5000));
+    const QByteArray japanese = QByteArray("\\'82\\'a0\\'83e").repeated(30000);
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg932 " + japanese + "}"),
+              QString::fromUtf8("あテ").repeated(30000));
+    const QByteArray raw = QByteArray("\x82\xa0").repeated(40000);
+    EXPECT_EQ(read("{\\rtf1\\ansi\\ansicpg932 " + raw + "}"),
+              QString::fromUtf8("あ").repeated(40000));
 }
 
 }  // namespace
