@@ -392,6 +392,7 @@ TEST_F(HistoryViewTest, AssistiveToolsReadTheRowsAndPressRevert) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("History"));
     ASSERT_EQ(list->childCount(), 3);
     QAccessibleInterface* heading = list->child(0);
     EXPECT_EQ(heading->role(), QAccessible::Heading);
