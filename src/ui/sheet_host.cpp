@@ -86,6 +86,11 @@ SheetHost::SheetHost(QWidget* window) : QWidget(window), window_(window) {
             [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 }
 
+SheetHost::~SheetHost() {
+    // Deleting the sheets below moves the focus; this host is no longer there to keep it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void SheetHost::present(Sheet* sheet) {
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != window_) focus = nullptr;

@@ -28,6 +28,8 @@ public:
     // The host of `widget`'s window, made on first use.
     static SheetHost* of(QWidget* widget);
 
+    ~SheetHost() override;
+
     // Shows `sheet` above every sheet already shown and takes ownership; it is deleted
     // once it has closed.
     void present(Sheet* sheet);
