@@ -1,0 +1,142 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>Orvik</name>
+    <message>
+        <source>Suggest Names</source>
+        <comment>Button under the file list: name every pending file</comment>
+        <translation>Sugerir nombres</translation>
+    </message>
+    <message>
+        <source>Rename All</source>
+        <comment>Button under the file list: rename every named file</comment>
+        <translation>Renombrar todo</translation>
+    </message>
+    <message>
+        <source>%@ KB</source>
+        <comment>File size in kilobytes of 1000 bytes; %@ is the number</comment>
+        <translation>%@ KB</translation>
+    </message>
+    <message>
+        <source>%@ MB</source>
+        <comment>File size in megabytes; %@ is the number</comment>
+        <translation>%@ MB</translation>
+    </message>
+    <message>
+        <source>%@ GB</source>
+        <comment>File size in gigabytes; %@ is the number</comment>
+        <translation>%@ GB</translation>
+    </message>
+    <message>
+        <source>%@ TB</source>
+        <comment>File size in terabytes; %@ is the number</comment>
+        <translation>%@ TB</translation>
+    </message>
+    <message>
+        <source>%@ PB</source>
+        <comment>File size in petabytes; %@ is the number</comment>
+        <translation>%@ PB</translation>
+    </message>
+    <message>
+        <source>%@ EB</source>
+        <comment>File size in exabytes; %@ is the number</comment>
+        <translation>%@ EB</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <comment>File size of nothing, as the file-size formatter writes it</comment>
+        <translation>Cero KB</translation>
+    </message>
+    <message>
+        <source>%@ byte</source>
+        <comment>File size of one byte</comment>
+        <translation>%@ byte</translation>
+    </message>
+    <message>
+        <source>%@ bytes</source>
+        <comment>File size under a kilobyte; %@ is the number</comment>
+        <translation>%@ bytes</translation>
+    </message>
+    <message>
+        <source>Suggested name: %@</source>
+        <comment>Read out for a file row: its suggested name; %@ is the name</comment>
+        <translation>Nombre sugerido: %@</translation>
+    </message>
+    <message>
+        <source>Previous name: %@</source>
+        <comment>Read out for a renamed file row: its name before; %@ is the name</comment>
+        <translation>Nombre anterior: %@</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <comment>Tooltip of a file row&apos;s rename button</comment>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Edit Name</source>
+        <comment>Action read out for a file row: open its suggested-name field</comment>
+        <translation>Editar nombre</translation>
+    </message>
+    <message>
+        <source>Type a name…</source>
+        <comment>Placeholder of a file row&apos;s empty suggested name</comment>
+        <translation>Escribe un nombre…</translation>
+    </message>
+    <message>
+        <source>Suggested name</source>
+        <comment>Label of the field of a file row&apos;s name</comment>
+        <translation>Nombre sugerido</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <comment>Button above the file list: pick more files to add</comment>
+        <translation>Añadir archivos…</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>Button above the file list: empty the list</comment>
+        <translation>Vaciar</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <comment>File status: waiting for a name</comment>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
+        <source>Analyzing…</source>
+        <comment>File status: the file is being read and named</comment>
+        <translation>Analizando…</translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <comment>File status: a name was suggested</comment>
+        <translation>Sugerido</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <comment>File status: renamed on disk</comment>
+        <translation>Renombrado</translation>
+    </message>
+    <message>
+        <source>Already renamed</source>
+        <comment>File status: the history holds a rename to this name</comment>
+        <translation>Ya renombrado</translation>
+    </message>
+    <message>
+        <source>No text found</source>
+        <comment>File status: nothing readable in the file</comment>
+        <translation>Sin texto</translation>
+    </message>
+    <message>
+        <source>Not supported yet</source>
+        <comment>File status: this kind of file cannot be read yet</comment>
+        <translation>Aún no compatible</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <comment>File status: reading, naming or renaming failed</comment>
+        <translation>Error</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,104 @@
+#include "ui/main_window/file_list/bottom_bar.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/fonts.h"
+#include "ui/styled_button.h"
+#include "ui/symbol_image.h"
+#include "ui/ui_language.h"
+#include "workflow/content_view_actions.h"
+#include "workflow/renamer_view_model.h"
+
+namespace orvik {
+namespace {
+
+// Holds the place of the template picker at its size: "Template:", the current name and
+// its chevron, in 14 pt. The template picker replaces it.
+QWidget* makeTemplatePicker(RenamerViewModel& /*viewModel*/, QWidget* parent) {
+    auto* placeholder = new QWidget(parent);
+    const QFontMetricsF regular(Fonts::system(14));
+    const QFontMetricsF medium(Fonts::system(14, QFont::Medium));
+    const qreal width = regular.horizontalAdvance(QStringLiteral("Template:")) + 5 +
+                        medium.horizontalAdvance(QStringLiteral("Default")) + 5 +
+                        SymbolImage::edgeFor(9);
+    placeholder->setFixedSize(int(std::ceil(width)), int(std::ceil(regular.height())));
+    return placeholder;
+}
+
+}  // namespace
+
+BottomBar::BottomBar(RenamerViewModel& viewModel, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      templatePicker_(makeTemplatePicker(viewModel, this)),
+      button_(new StyledButton(PrimaryPillButtonStyle(), {}, this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(templatePicker_, 0, Qt::AlignVCenter);
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
+
+    connect(button_, &StyledButton::clicked, this, &BottomBar::trigger);
+    for (auto signal : {&RenamerViewModel::countsChanged, &RenamerViewModel::isSuggestingChanged,
+                        &RenamerViewModel::filesCleared})
+        connect(&viewModel_, signal, this, &BottomBar::scheduleRefresh);
+    // A status or a typed name decides whether a file is renamable.
+    connect(&viewModel_, &RenamerViewModel::fileChanged, this, &BottomBar::scheduleRefresh);
+    connect(&viewModel_, &RenamerViewModel::filesInserted, this, &BottomBar::scheduleRefresh);
+    UILanguage::retranslate(this, [this] { applyLabel(); });
+    refresh();
+}
+
+void BottomBar::scheduleRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, &BottomBar::refresh, Qt::QueuedConnection);
+}
+
+void BottomBar::refresh() {
+    refreshQueued_ = false;
+    const QList<FileItem>& files = viewModel_.files();
+    const bool anyRenamable = std::any_of(files.cbegin(), files.cend(),
+                                          [](const FileItem& f) { return f.isRenamable(); });
+    const bool suggesting = viewModel_.isSuggesting();
+    const bool pending = viewModel_.hasPending();
+    const Action action = pending || !anyRenamable ? Action::suggestNames : Action::renameAll;
+    if (action != action_) {
+        action_ = action;
+        applyLabel();
+    }
+    button_->setEnabled(action_ == Action::suggestNames ? !suggesting && pending : anyRenamable);
+    templatePicker_->setEnabled(!suggesting);
+}
+
+void BottomBar::applyLabel() {
+    if (action_ == Action::suggestNames) {
+        button_->setLabel({LabelItem::makeSymbol(QStringLiteral("sparkles"), 11),
+                           LabelItem::makeText(UILanguage::text(QT_TRANSLATE_NOOP3(
+                               "Orvik", "Suggest Names",
+                               "Button under the file list: name every pending file")))},
+                          7);
+    } else {
+        button_->setLabel(
+            {LabelItem::makeSymbol(QStringLiteral("play.fill"), 10),
+             LabelItem::makeText(UILanguage::text(QT_TRANSLATE_NOOP3(
+                 "Orvik", "Rename All", "Button under the file list: rename every named file")))},
+            7);
+    }
+}
+
+void BottomBar::trigger() {
+    if (action_ == Action::suggestNames) {
+        // Returns at once; the run goes on in the background.
+        viewModel_.suggestAll();
+    } else {
+        ContentViewActions::renameAllAction(viewModel_);
+    }
+    refresh();
+}
+
+}  // namespace orvik

@@ -1,0 +1,250 @@
+#include "ui/main_window/file_list/file_list_view.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "ui/main_window/file_list/file_list_accessible.h"
+#include "ui/main_window/file_list/file_row_delegate.h"
+#include "ui/main_window/file_list/name_editor.h"
+#include "ui/main_window/file_list/status_fades.h"
+#include "ui/palette.h"
+#include "ui/ui_language.h"
+#include "workflow/file_list_model.h"
+#include "workflow/renamer_view_model.h"
+
+namespace orvik {
+namespace {
+
+// Beyond this many rows to repaint, one repaint of the whole viewport is cheaper.
+constexpr int kRowRepaintLimit = 32;
+
+}  // namespace
+
+FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
+    : QListView(parent),
+      viewModel_(viewModel),
+      model_(new FileListModel(&viewModel, this)),
+      fades_(new StatusFades(*model_, FileListModel::StatusKindRole, this)),
+      delegate_(new FileRowDelegate(*model_, *fades_, this)) {
+    FileListAccessible::install();
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(20);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    setDragEnabled(false);
+    setAutoScroll(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Palette::windowBackground);
+    p.setColor(QPalette::Window, Palette::windowBackground);
+    setPalette(p);
+    viewport()->setAutoFillBackground(true);
+
+    connect(fades_, &StatusFades::rowsNeedPaint, this, &FileListView::repaintRows);
+    connect(delegate_, &FileRowDelegate::editorTextChanged, this, [this](const QModelIndex& index) {
+        updateEditorGeometries();
+        update(index);
+    });
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] {
+        setHoveredNameBox({});
+        pressedIndex_ = QPersistentModelIndex();
+        FileListAccessible::rowsCleared(this);
+    });
+    // Texts of the rows (the pill's words, the placeholder) follow the interface language.
+    UILanguage::retranslate(this, [this] {
+        viewport()->update();
+        updateEditorGeometries();
+    });
+}
+
+FileListView::~FileListView() = default;
+
+NameEditor* FileListView::nameEditor() const { return delegate_->editor(); }
+
+int FileListView::editingRow() const {
+    const QPersistentModelIndex index = delegate_->editingIndex();
+    return delegate_->editor() && index.isValid() ? index.row() : -1;
+}
+
+bool FileListView::beginEditing(int row) {
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid() || !FileRowLayout::showsNameBox(viewModel_.files().at(row))) return false;
+    if (NameEditor* editor = nameEditor(); editor && delegate_->editingIndex() == index) {
+        // Already editing: nothing more to open.
+        editor->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+    return QListView::edit(index, AllEditTriggers, nullptr);
+}
+
+void FileListView::renameRow(int row) {
+    if (row < 0 || row >= viewModel_.fileCount()) return;
+    // Renaming may open the folder-access panel, which runs an event loop: take the id
+    // now.
+    const QUuid id = viewModel_.files().at(row).id;
+    viewModel_.rename(id);
+}
+
+bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Only rows that show the name box have a field to open.
+    if (!event && index.isValid() && index.row() < viewModel_.fileCount() &&
+        !FileRowLayout::showsNameBox(viewModel_.files().at(index.row())))
+        return false;
+    return QListView::edit(index, trigger, event);
+}
+
+QRect FileListView::nameBoxRect(int row) const {
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid()) return {};
+    const FileRowLayout layout = delegate_->layoutFor(index, QRectF(visualRect(index)));
+    return layout.nameBox ? layout.nameBox->box.toAlignedRect() : QRect();
+}
+
+QRect FileListView::renameButtonRect(int row) const {
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid()) return {};
+    const FileRowLayout layout = delegate_->layoutFor(index, QRectF(visualRect(index)));
+    return layout.renameButton ? layout.renameButton->toAlignedRect() : QRect();
+}
+
+FileListView::Part FileListView::partAt(const QPoint& pos, QModelIndex* where) const {
+    const QModelIndex index = indexAt(pos);
+    if (where) *where = index;
+    if (!index.isValid()) return Part::none;
+    const FileRowLayout layout = delegate_->layoutFor(index, QRectF(visualRect(index)));
+    if (layout.renameButton && layout.renameButton->contains(pos)) return Part::renameButton;
+    if (layout.nameBox && layout.nameBox->box.contains(pos)) return Part::nameBox;
+    return Part::none;
+}
+
+void FileListView::setHoveredNameBox(const QModelIndex& index) {
+    const QPersistentModelIndex before = delegate_->hoveredNameBox();
+    if (before == index) return;
+    delegate_->setHoveredNameBox(index);
+    if (before.isValid()) update(before);
+    if (index.isValid()) update(index);
+}
+
+void FileListView::updateHover(const QPoint& pos) {
+    QModelIndex index;
+    const bool over = viewport()->rect().contains(pos) && partAt(pos, &index) == Part::nameBox;
+    setHoveredNameBox(over ? index : QModelIndex());
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    pressedPart_ = Part::none;
+    pressedIndex_ = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton) {
+        QModelIndex index;
+        pressedPart_ = partAt(event->position().toPoint(), &index);
+        pressedIndex_ = index;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    QModelIndex index;
+    const Part part = partAt(event->position().toPoint(), &index);
+    const Part pressed = pressedPart_;
+    const bool same = pressedIndex_.isValid() && index == pressedIndex_;
+    pressedPart_ = Part::none;
+    pressedIndex_ = QPersistentModelIndex();
+    if (!same || part != pressed) return;
+    if (part == Part::renameButton) {
+        renameRow(index.row());
+    } else if (part == Part::nameBox) {
+        beginEditing(index.row());
+    }
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A second click is a click like the first (the rows do nothing on double clicks).
+    mousePressEvent(event);
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    updateHover(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) setHoveredNameBox({});
+    return QListView::viewportEvent(event);
+}
+
+void FileListView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    updateHover(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (current.isValid() && modifiers == Qt::NoModifier && (enter || event->key() == Qt::Key_F2)) {
+        beginEditing(current.row());
+        event->accept();
+        return;
+    }
+    if (current.isValid() && enter && modifiers == Qt::ControlModifier) {
+        renameRow(current.row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    const int first = topLeft.row(), last = bottomRight.row();
+    // A status without the name box takes the field away (its name was reset, or the
+    // file was renamed); nothing of the field is written back.
+    const int editing = editingRow();
+    if (editing >= first && editing <= last &&
+        !FileRowLayout::showsNameBox(viewModel_.files().at(editing)))
+        closeEditor(nameEditor(), QAbstractItemDelegate::NoHint);
+
+    QListView::dataChanged(topLeft, bottomRight, roles);
+
+    // Rows whose height changed (a status, a failure message, tags) are laid out again,
+    // once for the whole turn of the event loop.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model_->index(row);
+        if (delegate_->sizeHint(option, index).height() != visualRect(index).height()) {
+            scheduleDelayedItemsLayout();
+            break;
+        }
+    }
+    if (NameEditor* editor = nameEditor(); editor && editing >= first && editing <= last)
+        updateEditorGeometries();
+    notifyAccessibility(first, last);
+}
+
+void FileListView::repaintRows(const QList<int>& rows) {
+    if (rows.size() > kRowRepaintLimit) {
+        viewport()->update();
+        return;
+    }
+    for (int row : rows) update(model_->index(row));
+}
+
+void FileListView::notifyAccessibility(int first, int last) {
+    // Costs nothing until an assistive tool has asked for the rows.
+    FileListAccessible::rowsChanged(this, first, last);
+}
+
+}  // namespace orvik

@@ -1,0 +1,320 @@
+#include "ui/main_window/file_list/file_row_delegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QToolTip>
+#include <cmath>
+
+#include "ui/main_window/file_list/name_editor.h"
+#include "ui/main_window/file_list/status_fades.h"
+#include "ui/palette.h"
+#include "ui/rounded_shapes.h"
+#include "ui/symbol_image.h"
+#include "ui/ui_language.h"
+#include "workflow/file_list_model.h"
+
+namespace orvik {
+namespace {
+
+// The card's shadow: black at 5 %, blurred over about 4 points, 1 point down.
+constexpr int kShadowSteps = 4;
+constexpr qreal kShadowOpacity = 0.05;
+
+qreal devicePixelRatio(const QPainter& painter) {
+    // Under QWidget::render into an image the painter's device is still the widget.
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->paintDevice() ? engine->paintDevice()->devicePixelRatioF()
+                                           : painter.device()->devicePixelRatioF();
+}
+
+// `pixmap` centred on `center`, on whole device pixels so that it stays sharp.
+void drawCentered(QPainter& painter, const QPixmap& pixmap, const QPointF& center, qreal dpr) {
+    const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+    const QPointF topLeft(std::round((center.x() - size.width() / 2) * dpr) / dpr,
+                          std::round((center.y() - size.height() / 2) * dpr) / dpr);
+    painter.drawPixmap(topLeft, pixmap);
+}
+
+}  // namespace
+
+FileRowDelegate::FileRowDelegate(FileListModel& model, const StatusFades& fades, QObject* parent)
+    : QAbstractItemDelegate(parent), model_(model), fades_(fades) {}
+
+QString FileRowDelegate::placeholderText() {
+    return UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Type a name…",
+                                               "Placeholder of a file row's empty suggested name"));
+}
+
+int FileRowDelegate::positionOf(int row) const {
+    int position = 0;
+    if (row == 0) position |= int(FileRowLayout::Position::first);
+    if (row == model_.rowCount() - 1) position |= int(FileRowLayout::Position::last);
+    return position;
+}
+
+FileRowLayout::Input FileRowDelegate::inputFor(const QModelIndex& index,
+                                               const FileItem& item) const {
+    FileRowLayout::Input input;
+    input.pillHeight = pill_.height();
+    input.pillWidth = pill_.size(item.status.kind()).width();
+    if (const auto fade = fades_.fadeOf(index.row())) {
+        const qreal from = pill_.size(fade->from).width();
+        input.pillWidth = from + (input.pillWidth - from) * fade->progress;
+    }
+    if (editor_ && editingIndex_ == index) input.editorTextWidth = editor_->textWidth();
+    input.placeholder = placeholderText();
+    return input;
+}
+
+FileRowLayout FileRowDelegate::layoutFor(const QModelIndex& index, const QRectF& rect) const {
+    const FileItem& item = model_.viewModel()->files().at(index.row());
+    return FileRowLayout(item, rect, positionOf(index.row()), style_, inputFor(index, item));
+}
+
+QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    if (!index.isValid() || !model_.viewModel()) return {};
+    const FileItem& item = model_.viewModel()->files().at(index.row());
+    // As wide as the view: the list makes every row its full width.
+    return QSize(1, int(std::ceil(FileRowLayout::height(item, positionOf(index.row()), style_,
+                                                        pill_.height()))));
+}
+
+QPixmap FileRowDelegate::symbol(const QString& name, qreal points, const QColor& color,
+                                QFont::Weight weight, qreal dpr) const {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(name)
+                            .arg(points)
+                            .arg(color.rgba())
+                            .arg(int(weight))
+                            .arg(dpr);
+    auto it = symbols_.constFind(key);
+    if (it != symbols_.constEnd()) return *it;
+    const QPixmap pixmap = SymbolImage::pixmap(name, points, color, weight, dpr);
+    symbols_.insert(key, pixmap);
+    return pixmap;
+}
+
+void FileRowDelegate::paintCard(QPainter& painter, const QRectF& rowRect,
+                                const FileRowLayout& layout, int position,
+                                const QColor& fill) const {
+    // The card runs through all rows; each row paints its own slice of it.
+    const qreal reach = 2 * FileRowLayout::kCardRadius + kShadowSteps + 2;
+    QRectF shape = layout.card;
+    if (!(position & int(FileRowLayout::Position::first))) shape.setTop(rowRect.top() - reach);
+    if (!(position & int(FileRowLayout::Position::last))) shape.setBottom(rowRect.bottom() + reach);
+    painter.save();
+    painter.setClipRect(rowRect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int step = kShadowSteps; step >= 1; --step) {
+        const qreal spread = step - 0.5;
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(kShadowOpacity / kShadowSteps);
+        painter.fillPath(
+            continuousRoundedRect(shape.translated(0, 1).adjusted(-spread, -spread, spread, spread),
+                                  FileRowLayout::kCardRadius + spread),
+            shadow);
+    }
+    painter.fillPath(continuousRoundedRect(shape, FileRowLayout::kCardRadius), fill);
+    painter.restore();
+    if (layout.separator) painter.fillRect(*layout.separator, Palette::divider);
+}
+
+void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    if (!index.isValid() || !model_.viewModel()) return;
+    const FileItem& item = model_.viewModel()->files().at(index.row());
+    const int position = positionOf(index.row());
+    const QRectF rowRect(option.rect);
+    const FileRowLayout layout(item, rowRect, position, style_, inputFor(index, item));
+    const qreal dpr = devicePixelRatio(*painter);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    // Reached with the keyboard, the current row is marked: the rows have no selection
+    // look of their own.
+    const bool keyboardFocus =
+        option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange;
+    paintCard(*painter, rowRect, layout, position,
+              keyboardFocus ? Palette::selectedRowBackground : Palette::surface);
+
+    // Kind icon.
+    painter->fillPath(continuousRoundedRect(layout.icon, FileRowLayout::kIconRadius),
+                      Palette::accentSoft);
+    drawCentered(*painter,
+                 symbol(item.symbolName(), FileRowLayout::kIconPoints, Palette::iconForeground,
+                        QFont::Normal, dpr),
+                 layout.icon.center(), dpr);
+
+    // Names column.
+    for (const FileRowLayout::Line& line : layout.lines) {
+        switch (line.role) {
+            case FileRowLayout::Line::Role::fileName:
+                painter->setFont(style_.nameFont);
+                painter->setPen(Palette::textPrimary);
+                break;
+            case FileRowLayout::Line::Role::previousName:
+            case FileRowLayout::Line::Role::currentName:
+                painter->setFont(style_.detailFont);
+                painter->setPen(Palette::textTertiary);
+                break;
+            case FileRowLayout::Line::Role::message:
+                painter->setFont(style_.messageFont);
+                painter->setPen(Palette::errorText);
+                break;
+        }
+        painter->drawText(line.rect.adjusted(0, 0, 1, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
+    }
+
+    if (layout.nameBox) {
+        const FileRowLayout::NameBox& box = *layout.nameBox;
+        const bool editing = editor_ && editingIndex_ == index;
+        const bool hovered = hoveredNameBox_ == index;
+        const QPainterPath field = continuousRoundedRect(box.background, FileRowLayout::kBoxRadius);
+        if (editing || hovered) {
+            QColor fill = Palette::surfaceHover;
+            if (!editing) fill.setAlphaF(0.5);
+            painter->fillPath(field, fill);
+            painter->setPen(QPen(editing ? Palette::accent : Palette::border, 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(continuousRoundedRect(box.background.adjusted(0.5, 0.5, -0.5, -0.5),
+                                                    FileRowLayout::kBoxRadius - 0.5));
+        }
+        if (!editing) {
+            painter->setFont(style_.nameFont);
+            painter->setPen(box.placeholder ? Palette::textTertiary : Palette::textPrimary);
+            painter->drawText(box.name.adjusted(0, 0, 1, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, box.nameText);
+        }
+        if (!box.extensionText.isEmpty()) {
+            painter->setFont(style_.extensionFont);
+            painter->setPen(Palette::textTertiary);
+            painter->drawText(box.extension.adjusted(0, 0, 1, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              box.extensionText);
+        }
+    }
+
+    if (layout.tags) {
+        drawCentered(*painter,
+                     symbol(QStringLiteral("tag"), FileRowLayout::kTagPoints, Palette::textTertiary,
+                            QFont::Normal, dpr),
+                     layout.tags->symbol.center(), dpr);
+        painter->setFont(style_.tagsFont);
+        painter->setPen(Palette::textTertiary);
+        painter->drawText(layout.tags->text.adjusted(0, 0, 1, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          layout.tags->joined);
+    }
+
+    if (layout.renameButton) {
+        painter->setPen(QPen(Palette::borderStrong, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(continuousRoundedRect(layout.renameButton->adjusted(0.5, 0.5, -0.5, -0.5),
+                                                FileRowLayout::kRenameRadius - 0.5));
+        drawCentered(*painter,
+                     symbol(QStringLiteral("checkmark"), FileRowLayout::kRenamePoints,
+                            Palette::textSecondary, QFont::DemiBold, dpr),
+                     layout.renameButton->center(), dpr);
+    }
+
+    if (const auto fade = fades_.fadeOf(index.row())) {
+        pill_.paintTransition(*painter, layout.pill, fade->from, fade->to, fade->progress);
+    } else {
+        pill_.paint(*painter, layout.pill, item.status.kind());
+    }
+    painter->restore();
+}
+
+QWidget* FileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const {
+    if (!index.isValid() || !model_.viewModel() ||
+        !FileRowLayout::showsNameBox(model_.viewModel()->files().at(index.row())))
+        return nullptr;
+    auto* editor = new NameEditor(parent);
+    editor->setPlaceholderText(placeholderText());
+    editor->setAccessibleName(UILanguage::text(
+        QT_TRANSLATE_NOOP3("Orvik", "Suggested name", "Label of the field of a file row's name")));
+    editor_ = editor;
+    editingIndex_ = index;
+    auto* self = const_cast<FileRowDelegate*>(this);
+    connect(editor, &NameEditor::finished, self,
+            [self, editor] { emit self->closeEditor(editor, QAbstractItemDelegate::NoHint); });
+    // There is no cancel: every keystroke is in the view model already, so Escape only
+    // ends the edit.
+    connect(editor, &NameEditor::cancelled, self,
+            [self, editor] { emit self->closeEditor(editor, QAbstractItemDelegate::NoHint); });
+    connect(editor, &QLineEdit::textChanged, self, [self, editor](const QString& text) {
+        if (self->editor_ != editor || !self->editingIndex_.isValid()) return;
+        const QModelIndex index = self->editingIndex_;
+        self->model_.setData(index, text);
+        emit self->editorTextChanged(index);
+    });
+    return editor;
+}
+
+void FileRowDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor == editor_) {
+        editor_.clear();
+        editingIndex_ = QPersistentModelIndex();
+    }
+    QAbstractItemDelegate::destroyEditor(editor, index);
+}
+
+void FileRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* field = qobject_cast<NameEditor*>(editor);
+    if (!field || !index.isValid()) return;
+    // Called again after each keystroke has reached the model: setting the same text
+    // would move the cursor to the end.
+    const QString name = index.data(FileListModel::SuggestedNameRole).toString();
+    if (field->text() != name) field->setText(name);
+}
+
+void FileRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
+    auto* field = qobject_cast<NameEditor*>(editor);
+    if (!field || !index.isValid() || !model_.viewModel()) return;
+    // A status that took the field away (the name was reset) is not written over.
+    if (!FileRowLayout::showsNameBox(model_.viewModel()->files().at(index.row()))) return;
+    model->setData(index, field->text());
+}
+
+void FileRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    if (!index.isValid() || !model_.viewModel()) return;
+    const FileRowLayout layout = layoutFor(index, QRectF(option.rect));
+    if (!layout.nameBox) return;
+    const QRectF name = layout.nameBox->name;
+    const int height = editor->sizeHint().height();
+    editor->setGeometry(QRectF(name.left() - NameEditor::kTextMargin,
+                               name.center().y() - height / 2.0,
+                               name.width() + 2 * NameEditor::kTextMargin, height)
+                            .toAlignedRect());
+}
+
+bool FileRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (!event || !view || event->type() != QEvent::ToolTip) return false;
+    QString text;
+    if (index.isValid() && model_.viewModel()) {
+        const FileRowLayout layout = layoutFor(index, QRectF(option.rect));
+        if (layout.renameButton && layout.renameButton->contains(event->pos())) {
+            text = UILanguage::text(
+                QT_TRANSLATE_NOOP3("Orvik", "Rename", "Tooltip of a file row's rename button"));
+        } else {
+            // The failure message, as it is; no tooltip for the other statuses.
+            text = model_.viewModel()->files().at(index.row()).status.message();
+        }
+    }
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    }
+    return true;
+}
+
+}  // namespace orvik

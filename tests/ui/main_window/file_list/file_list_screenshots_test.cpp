@@ -1,0 +1,81 @@
+// Writes the file list, its header and bottom bar in their states to screenshots/ beside
+// this program, at 1x and 2x, for looking at.
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "file_list_test_support.h"
+#include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "ui/main_window/file_list/list_header.h"
+#include "ui/main_window/file_list/name_editor.h"
+#include "ui/palette.h"
+
+namespace orvik {
+namespace {
+
+using Status = FileItem::Status;
+
+class FileListScreenshots : public test::FileListFixture {};
+
+TEST_F(FileListScreenshots, EveryStatus) {
+    addFiles({QStringLiteral("scan 0412.pdf"), QStringLiteral("IMG_2231.jpg"),
+              QStringLiteral("notes.txt"), QStringLiteral("contract draft.docx"),
+              QStringLiteral("letter.rtf"), QStringLiteral("old invoice.pdf"),
+              QStringLiteral("empty page.pdf"), QStringLiteral("render.exr"),
+              QStringLiteral("broken.pdf"), QStringLiteral("Makefile.md")});
+    setRow(1, Status::processing());
+    setRow(2, Status::suggested(), QStringLiteral("Meeting notes 2024-03-12"),
+           {QStringLiteral("meeting"), QStringLiteral("notes")});
+    setRow(3, Status::renamed(), {}, {}, QStringLiteral("contract-draft-v2-final.docx"));
+    setRow(4, Status::suggested(), {});
+    setRow(5, Status::alreadyRenamed(), QStringLiteral("Invoice ACME 2023-11"));
+    setRow(6, Status::noTextFound());
+    setRow(7, Status::notSupportedYet());
+    setRow(8, Status::failed(QStringLiteral("The file could not be read: it is damaged.")));
+    setRow(9, Status::renamed());
+    auto* header = new ListHeader(*vm_);
+    auto* view = new FileListView(*vm_);
+    auto* bar = new BottomBar(*vm_);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, Palette::windowBackground);
+    page->setPalette(p);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(view, 1);
+    layout->addWidget(bar);
+    show(page, {900, 1000});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::saveScreenshots(*page, QStringLiteral("file_list_every_status")));
+
+    // A row being edited, and the pointer over another row's name.
+    ASSERT_TRUE(view->beginEditing(2));
+    TRY_VERIFY(view->nameEditor() && view->nameEditor()->hasFocus());
+    QTest::keyClicks(view->nameEditor(), QStringLiteral(" (draft)"));
+    QTest::mouseMove(view->viewport(), view->nameBoxRect(5).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::saveScreenshots(*view, QStringLiteral("file_list_editing")));
+}
+
+TEST_F(FileListScreenshots, LongNamesAreCut) {
+    addFiles({QStringLiteral("a scanned document with a very long name that goes on and on and "
+                             "on until it cannot fit.pdf"),
+              QStringLiteral("short.pdf")});
+    setRow(0, Status::suggested(),
+           QStringLiteral("Invoice from a company with a very long name for services rendered "
+                          "during the whole first quarter"),
+           {QStringLiteral("invoice"), QStringLiteral("quarterly"), QStringLiteral("services"),
+            QStringLiteral("a company with a long name"), QStringLiteral("2024")});
+    setRow(1, Status::failed(QStringLiteral(
+                  "The model could not be reached: the connection timed out after 60 seconds "
+                  "while waiting for an answer from the server.")));
+    auto* view = show(new FileListView(*vm_), {620, 260});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::saveScreenshots(*view, QStringLiteral("file_list_long_names")));
+}
+
+}  // namespace
+}  // namespace orvik

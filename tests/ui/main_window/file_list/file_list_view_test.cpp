@@ -1,0 +1,491 @@
+#include "ui/main_window/file_list/file_list_view.h"
+
+#include <QFile>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolTip>
+
+#include "file_list_test_support.h"
+#include "suggestion/name_suggestion_error.h"
+#include "ui/main_window/file_list/file_row_delegate.h"
+#include "ui/main_window/file_list/name_editor.h"
+#include "ui/main_window/file_list/status_fades.h"
+#include "ui/main_window/file_list/status_pill_painter.h"
+#include "ui/palette.h"
+#include "workflow/file_list_model.h"
+#include "workflow/path_parts.h"
+
+namespace orvik {
+namespace {
+
+using Kind = FileItem::Status::Kind;
+using Status = FileItem::Status;
+using test::describe;
+using test::near;
+
+class FileListViewTest : public test::FileListFixture {
+protected:
+    FileListView* makeView(QSize size = {760, 600}) {
+        view_ = show(new FileListView(*vm_), size);
+        QCoreApplication::processEvents();
+        return view_;
+    }
+    void click(const QPoint& pos) { QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, pos); }
+    void clickName(int row) { click(view_->nameBoxRect(row).center()); }
+    FileRowLayout layoutOf(int row) const {
+        const QModelIndex index = view_->fileListModel()->index(row);
+        return view_->rowDelegate()->layoutFor(index, QRectF(view_->visualRect(index)));
+    }
+    NameEditor* openEditor(int row) {
+        clickName(row);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return view_->nameEditor() && view_->nameEditor()->hasFocus(); }));
+        EXPECT_EQ(view_->editingRow(), row);
+        return view_->nameEditor();
+    }
+    QImage viewport() { return view_->viewport()->grab().toImage(); }
+
+    FileListView* view_ = nullptr;
+};
+
+TEST_F(FileListViewTest, EveryStatusShowsItsParts) {
+    struct Case {
+        Status status;
+        QString name;
+        bool box;
+        bool rename;
+        QColor fill;
+    };
+    const QList<Case> cases{
+        {Status::pending(), QStringLiteral("Ignored while pending"), false, false,
+         Palette::neutralFill},
+        {Status::processing(), {}, false, false, Palette::infoFill},
+        {Status::suggested(), QStringLiteral("Invoice ACME"), true, true, Palette::doneFill},
+        {Status::suggested(), {}, true, false, Palette::doneFill},
+        {Status::renamed(), QStringLiteral("Invoice ACME"), false, false, Palette::doneFill},
+        {Status::alreadyRenamed(), {}, true, false, Palette::neutralFill},
+        {Status::noTextFound(), QStringLiteral("  "), true, true, Palette::warningFill},
+        {Status::notSupportedYet(), QStringLiteral("Named"), false, false, Palette::warningFill},
+        {Status::failed(QStringLiteral("Damaged file")), QStringLiteral("Typed"), true, true,
+         Palette::errorFill},
+    };
+    QStringList names;
+    for (int i = 0; i < cases.size(); ++i) names << QStringLiteral("file %1.pdf").arg(i);
+    addFiles(names);
+    for (int i = 0; i < cases.size(); ++i) setRow(i, cases[i].status, cases[i].name);
+    makeView({760, 800});
+
+    const QImage image = viewport();
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        EXPECT_EQ(!view_->nameBoxRect(i).isEmpty(), c.box);
+        EXPECT_EQ(!view_->renameButtonRect(i).isEmpty(), c.rename);
+        const FileRowLayout layout = layoutOf(i);
+        // The pill's fill, clear of its word.
+        const QPoint inPill(int(layout.pill.left() + 3), int(layout.pill.center().y()));
+        EXPECT_TRUE(near(image.pixelColor(inPill), c.fill, 3))
+            << describe(image.pixelColor(inPill));
+        // A pending or processing file shows only its file name, whatever name it carries.
+        if (!c.box) {
+            ASSERT_FALSE(layout.lines.isEmpty());
+            EXPECT_EQ(layout.lines.first().text, names[i]);
+        } else {
+            EXPECT_EQ(layout.nameBox->placeholder, c.name.isEmpty());
+            EXPECT_EQ(layout.nameBox->extensionText, QStringLiteral(".pdf"));
+            EXPECT_EQ(layout.lines.first().text, names[i]);  // the current name under the box
+        }
+        const bool failed = c.status.is(Kind::failed);
+        EXPECT_EQ(std::any_of(layout.lines.cbegin(), layout.lines.cend(),
+                              [](const FileRowLayout::Line& l) {
+                                  return l.role == FileRowLayout::Line::Role::message;
+                              }),
+                  failed);
+    }
+}
+
+TEST_F(FileListViewTest, RenamedRowsShowTheirPreviousNameAndTagsAreJoined) {
+    addFiles({QStringLiteral("Invoice ACME.pdf"), QStringLiteral("README"),
+              QStringLiteral("notes.txt")});
+    // Intake refuses a file without extension; the one listed without it is made here.
+    setRow(0, Status::renamed(), QStringLiteral("Invoice ACME"), {}, QStringLiteral("scan 12.pdf"));
+    setRow(1, Status::suggested(), QStringLiteral("Notes"),
+           {QStringLiteral("meeting"), QStringLiteral("march")});
+    makeView();
+    FileRowLayout renamed = layoutOf(0);
+    ASSERT_EQ(renamed.lines.size(), 2);
+    EXPECT_EQ(renamed.lines[0].text, QStringLiteral("Invoice ACME.pdf"));
+    EXPECT_EQ(renamed.lines[1].text, QStringLiteral("scan 12.pdf"));
+    EXPECT_FALSE(renamed.nameBox);
+    const FileRowLayout tagged = layoutOf(1);
+    ASSERT_TRUE(tagged.tags);
+    EXPECT_EQ(tagged.tags->joined, QStringLiteral("meeting · march"));
+    EXPECT_EQ(tagged.nameBox->extensionText, QStringLiteral(".txt"));
+    // The last row has no separator under it, the others have one.
+    EXPECT_TRUE(renamed.separator);
+    EXPECT_FALSE(tagged.separator);
+
+    // A file without an extension shows no "." after its name.
+    FileItem bare = vm_->files().at(0);
+    bare.url = dir_.filePath(QStringLiteral("README"));
+    bare.status = Status::suggested();
+    bare.previousName.reset();
+    vm_->setFile(0, bare);
+    EXPECT_TRUE(layoutOf(0).nameBox->extensionText.isEmpty());
+}
+
+TEST_F(FileListViewTest, ASingleRowHasNoSeparator) {
+    addFiles({QStringLiteral("a.pdf")});
+    makeView();
+    EXPECT_FALSE(layoutOf(0).separator);
+    addFiles({QStringLiteral("b.pdf")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(layoutOf(0).separator);
+    EXPECT_FALSE(layoutOf(1).separator);
+}
+
+TEST_F(FileListViewTest, ReturnEndsTheEditAndEveryKeystrokeIsInTheViewModel) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice"));
+    setRow(1, Status::suggested(), QStringLiteral("Letter"));
+    makeView();
+
+    NameEditor* editor = openEditor(0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("Invoice"));
+    EXPECT_EQ(editor->accessibleName(), QStringLiteral("Suggested name"));
+    // Opening selects the whole name, as a focused field does; typing replaces it.
+    QTest::keyClicks(editor, QStringLiteral("Bill"));
+    EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Bill"));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" 12"));
+    EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Bill 12"));
+    // The field is as wide as its text, and the extension follows it.
+    const int wide = editor->width();
+    QTest::keyClicks(editor, QStringLiteral(" for March"));
+    TRY_VERIFY(view_->nameEditor() && view_->nameEditor()->width() > wide);
+    EXPECT_GE(layoutOf(0).nameBox->extension.left(), editor->geometry().right() - 4);
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    TRY_VERIFY(!view_->nameEditor());
+    EXPECT_EQ(view_->editingRow(), -1);
+    EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Bill 12 for March"));
+    EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Letter"));
+    EXPECT_TRUE(view_->hasFocus());
+}
+
+TEST_F(FileListViewTest, ClickingAnotherNameMovesTheEditThere) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice"));
+    setRow(1, Status::failed(QStringLiteral("No model")));
+    makeView();
+
+    NameEditor* first = openEditor(0);
+    QTest::keyClicks(first, QStringLiteral("Receipt"));
+    // The second row is failed without a name: its box shows the placeholder and no
+    // Rename button until a name is typed.
+    EXPECT_TRUE(layoutOf(1).nameBox->placeholder);
+    EXPECT_TRUE(view_->renameButtonRect(1).isEmpty());
+    NameEditor* second = openEditor(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Receipt"));
+    EXPECT_TRUE(second->text().isEmpty());
+    EXPECT_EQ(second->placeholderText(), QStringLiteral("Type a name…"));
+    QTest::keyClicks(second, QStringLiteral("R"));
+    EXPECT_TRUE(vm_->files()[1].isRenamable());
+    TRY_VERIFY(!view_->renameButtonRect(1).isEmpty());
+    QTest::keyClick(second, Qt::Key_Backspace);
+    TRY_VERIFY(view_->renameButtonRect(1).isEmpty());
+
+    // A row without the box has no field to open; clicking there ends the edit.
+    click(layoutOf(2).lines.first().rect.center().toPoint());
+    TRY_VERIFY(!view_->nameEditor());
+    EXPECT_FALSE(view_->beginEditing(2));
+    EXPECT_FALSE(view_->nameEditor());
+}
+
+TEST_F(FileListViewTest, EscapeEndsTheEditKeepingWhatWasTyped) {
+    addFiles({QStringLiteral("a.pdf")});
+    setRow(0, Status::noTextFound());
+    makeView();
+    NameEditor* editor = openEditor(0);
+    QTest::keyClicks(editor, QStringLiteral("Scan of a receipt"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    TRY_VERIFY(!view_->nameEditor());
+    // There is no cancel: every keystroke went into the list as it was typed.
+    EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Scan of a receipt"));
+    EXPECT_TRUE(vm_->files()[0].isRenamable());
+}
+
+TEST_F(FileListViewTest, AnEditSurvivesResultsArrivingForOtherRows) {
+    addFiles(
+        {QStringLiteral("first.txt"), QStringLiteral("second.txt"), QStringLiteral("third.txt")});
+    setRow(2, Status::suggested(), QStringLiteral("Invoice"));
+    suggester_->setAnswer([](const FileContent&, const QString& name) -> NameSuggestion {
+        if (name == u"first") throw NameSuggestionError::apiError(QStringLiteral("Overloaded"));
+        return {QStringLiteral("Named ") + name, {}};
+    });
+    makeView();
+    vm_->suggestAll();
+    ASSERT_TRUE(suggester_->waitForActive(2));
+
+    NameEditor* editor = openEditor(2);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" March"));
+    QTest::keyClick(editor, Qt::Key_Left);
+    const int cursor = editor->cursorPosition();
+    const QRect before = editor->geometry();
+    const int firstRowHeight = view_->visualRect(view_->fileListModel()->index(0)).height();
+
+    // The first row fails with a message, so it grows and pushes the edited row down.
+    suggester_->release(QStringLiteral("first"));
+    suggester_->release(QStringLiteral("second"));
+    TRY_VERIFY(!vm_->isSuggesting());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view_->nameEditor(), editor);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->text(), QStringLiteral("Invoice March"));
+    EXPECT_EQ(editor->cursorPosition(), cursor);
+    EXPECT_EQ(vm_->files()[0].status, Status::failed(QStringLiteral("Overloaded")));
+    EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Named second"));
+    TRY_VERIFY(view_->visualRect(view_->fileListModel()->index(0)).height() != firstRowHeight);
+    const int grown = view_->visualRect(view_->fileListModel()->index(0)).height() - firstRowHeight;
+    EXPECT_GT(grown, 0);
+    TRY_EQ(editor->geometry().top(), before.top() + grown);
+    EXPECT_EQ(editor->geometry().left(), before.left());
+    EXPECT_EQ(QRectF(editor->geometry()).center().y(), QRectF(view_->nameBoxRect(2)).center().y());
+}
+
+TEST_F(FileListViewTest, AStatusWithoutTheBoxTakesTheFieldAway) {
+    addFiles({QStringLiteral("a.txt")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice"));
+    makeView();
+    NameEditor* editor = openEditor(0);
+    QTest::keyClicks(editor, QStringLiteral("Receipt"));
+
+    // Another filename language returns the file to pending with its name reset; the
+    // field goes and does not write its text back.
+    vm_->setFilenameLanguageOption(FilenameLanguageOption::system());
+    TRY_VERIFY(!view_->nameEditor());
+    EXPECT_EQ(vm_->files()[0].status, Status::pending());
+    EXPECT_TRUE(vm_->files()[0].suggestedName.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vm_->files()[0].suggestedName.isEmpty());
+}
+
+TEST_F(FileListViewTest, AFailedRenameUnderTheEditKeepsTheField) {
+    addFiles({QStringLiteral("a.txt")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice"));
+    makeView();
+    NameEditor* editor = openEditor(0);
+    // Cleans to nothing: the rename fails and the file keeps its box.
+    QTest::keyClicks(editor, QStringLiteral("\"\""));
+    view_->renameRow(0);
+    EXPECT_EQ(vm_->files()[0].status, Status::failed(QStringLiteral("Not a valid file name.")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view_->nameEditor(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("\"\""));
+    // The message line grows the row; the field stays on the name.
+    TRY_EQ(QRectF(editor->geometry()).center().y(), QRectF(view_->nameBoxRect(0)).center().y());
+
+    // A successful rename takes the field away.
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Receipt"));
+    view_->renameRow(0);
+    EXPECT_EQ(vm_->files()[0].status, Status::renamed());
+    TRY_VERIFY(!view_->nameEditor());
+}
+
+TEST_F(FileListViewTest, TheRenameButtonRenamesOnlyItsRow) {
+    const QStringList paths =
+        addFiles({QStringLiteral("scan 1.pdf"), QStringLiteral("scan 2.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    setRow(1, Status::suggested(), QStringLiteral("Letter to Ann"));
+    makeView();
+    // Pressing inside and releasing outside the button does nothing.
+    const QRect button = view_->renameButtonRect(1);
+    QTest::mousePress(view_->viewport(), Qt::LeftButton, {}, button.center());
+    QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, button.center() - QPoint(40, 0));
+    EXPECT_EQ(vm_->files()[1].status, Status::suggested());
+
+    click(button.center());
+    EXPECT_EQ(vm_->files()[1].status, Status::renamed());
+    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Letter to Ann.pdf"))));
+    EXPECT_FALSE(QFile::exists(paths[1]));
+    EXPECT_EQ(vm_->files()[1].previousName, QStringLiteral("scan 2.pdf"));
+    EXPECT_EQ(vm_->files()[0].status, Status::suggested());
+    EXPECT_TRUE(QFile::exists(paths[0]));
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("Invoice ACME.pdf"))));
+    // The renamed row has no button any more, and shows its new name over the old one.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view_->renameButtonRect(1).isEmpty());
+    EXPECT_EQ(layoutOf(1).lines[0].text, QStringLiteral("Letter to Ann.pdf"));
+    EXPECT_EQ(layoutOf(1).lines[1].text, QStringLiteral("scan 2.pdf"));
+}
+
+TEST_F(FileListViewTest, TheKeyboardEditsAndRenamesTheCurrentRow) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::pending());
+    setRow(1, Status::suggested(), QStringLiteral("Letter"));
+    makeView();
+    view_->setFocus(Qt::TabFocusReason);
+    TRY_VERIFY(view_->hasFocus());
+    view_->setCurrentIndex(view_->fileListModel()->index(0));
+    // The pending row has no field.
+    QTest::keyClick(view_, Qt::Key_F2);
+    EXPECT_FALSE(view_->nameEditor());
+    QTest::keyClick(view_, Qt::Key_Down);
+    EXPECT_EQ(view_->currentIndex().row(), 1);
+    QTest::keyClick(view_, Qt::Key_F2);
+    TRY_VERIFY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    QTest::keyClicks(view_->nameEditor(), QStringLiteral("Note"));
+    QTest::keyClick(view_->nameEditor(), Qt::Key_Return);
+    TRY_VERIFY(!view_->nameEditor() && view_->hasFocus());
+    QTest::keyClick(view_, Qt::Key_Return);
+    TRY_VERIFY(view_->nameEditor());
+    QTest::keyClick(view_->nameEditor(), Qt::Key_Escape);
+    TRY_VERIFY(!view_->nameEditor() && view_->hasFocus());
+
+    QTest::keyClick(view_, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(vm_->files()[1].status, Status::renamed());
+    EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Note.pdf"))));
+    EXPECT_EQ(vm_->files()[0].status, Status::pending());
+}
+
+TEST_F(FileListViewTest, TheNameBoxShowsThePointerOverIt) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice"));
+    setRow(1, Status::suggested(), QStringLiteral("Letter"));
+    makeView();
+    const FileRowLayout layout = layoutOf(0);
+    // Inside the rounded field, left of the name.
+    const QPoint field(int(layout.nameBox->background.left() + 3),
+                       int(layout.nameBox->background.center().y()));
+    EXPECT_TRUE(near(viewport().pixelColor(field), Palette::surface))
+        << describe(viewport().pixelColor(field));
+
+    QTest::mouseMove(view_->viewport(), view_->nameBoxRect(0).center());
+    TRY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 0);
+    const QColor half = test::overWhite(Palette::surfaceHover, 0.5);
+    const QColor hovered = viewport().pixelColor(field);
+    // Half of #DFE6F0 over the card's #F8FAFC.
+    const QColor expected((Palette::surfaceHover.red() + Palette::surface.red()) / 2,
+                          (Palette::surfaceHover.green() + Palette::surface.green()) / 2,
+                          (Palette::surfaceHover.blue() + Palette::surface.blue()) / 2);
+    EXPECT_TRUE(near(hovered, expected, 3)) << describe(hovered) << " vs " << describe(half);
+
+    QTest::mouseMove(view_->viewport(), view_->nameBoxRect(1).center());
+    TRY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 1);
+    EXPECT_TRUE(near(viewport().pixelColor(field), Palette::surface));
+
+    // Editing: the full fill with the accent outline.
+    openEditor(0);
+    QTest::mouseMove(view_->viewport(), layoutOf(1).icon.center().toPoint());
+    TRY_VERIFY(!view_->rowDelegate()->hoveredNameBox().isValid());
+    EXPECT_TRUE(near(viewport().pixelColor(field), Palette::surfaceHover, 3))
+        << describe(viewport().pixelColor(field));
+    const QPoint edge(int(layout.nameBox->background.left()) + 0,
+                      int(layout.nameBox->background.center().y()));
+    EXPECT_TRUE(near(viewport().pixelColor(edge), Palette::accent, 40))
+        << describe(viewport().pixelColor(edge));
+}
+
+TEST_F(FileListViewTest, TooltipsShowTheFailureAndTheButtonsHelp) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::failed(QStringLiteral("The model returned an unreadable answer.")),
+           QStringLiteral("Typed"));
+    makeView();
+    auto tipAt = [&](const QPoint& pos) {
+        // A tip goes after a short fade.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent event(QEvent::ToolTip, pos, view_->viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(view_->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(layoutOf(0).icon.center().toPoint()),
+              QStringLiteral("The model returned an unreadable answer."));
+    ASSERT_FALSE(view_->renameButtonRect(0).isEmpty());
+    EXPECT_EQ(tipAt(view_->renameButtonRect(0).center()), QStringLiteral("Rename"));
+    EXPECT_EQ(tipAt(layoutOf(1).icon.center().toPoint()), QString());
+    QToolTip::hideText();
+}
+
+TEST_F(FileListViewTest, ClearingDuringARunEmptiesTheListAndDropsLateResults) {
+    addFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    makeView();
+    vm_->suggestAll();
+    ASSERT_TRUE(suggester_->waitForActive(3));
+    vm_->clear();
+    EXPECT_EQ(view_->fileListModel()->rowCount(), 0);
+    suggester_->releaseAll();
+    TRY_VERIFY(!vm_->isSuggesting());
+    EXPECT_EQ(vm_->fileCount(), 0);
+    EXPECT_EQ(view_->fileListModel()->rowCount(), 0);
+    // The empty list paints nothing but the background, and takes new files again.
+    QCoreApplication::processEvents();
+    addFiles({QStringLiteral("d.txt")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layoutOf(0).lines.first().text, QStringLiteral("d.txt"));
+}
+
+TEST_F(FileListViewTest, AStatusChangeFadesTheOldWordIntoTheNew) {
+    addFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    makeView();
+    auto* fades = view_->findChild<StatusFades*>();
+    ASSERT_TRUE(fades);
+    EXPECT_FALSE(fades->isFading());
+    setRow(1, Status::processing());
+    const auto fade = fades->fadeOf(1);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->from, Kind::pending);
+    EXPECT_EQ(fade->to, Kind::processing);
+    EXPECT_LT(fade->progress, 0.5);
+    EXPECT_FALSE(fades->fadeOf(0));
+    // An edit of the name alone changes no word.
+    FileItem f = vm_->files().at(0);
+    f.suggestedName = QStringLiteral("x");
+    vm_->setFile(0, f);
+    EXPECT_FALSE(fades->fadeOf(0));
+    TRY_VERIFY(!fades->isFading());
+    EXPECT_FALSE(fades->fadeOf(1));
+}
+
+TEST_F(FileListViewTest, TheRowsFollowTheInterfaceLanguage) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(1, Status::suggested());
+    makeView();
+    const StatusPillPainter& pill = view_->rowDelegate()->pillPainter();
+    EXPECT_EQ(layoutOf(0).pill.width(), pill.size(Kind::pending).width());
+    setLanguage(QStringLiteral("nl"));
+    EXPECT_EQ(StatusPillPainter::label(Kind::pending), QStringLiteral("In wachtrij"));
+    EXPECT_EQ(layoutOf(0).pill.width(), pill.size(Kind::pending).width());
+    EXPECT_EQ(layoutOf(1).nameBox->nameText, QStringLiteral("Typ een naam…"));
+    // The file's own names are never looked up.
+    EXPECT_EQ(layoutOf(1).lines.first().text, QStringLiteral("b.pdf"));
+    ASSERT_TRUE(view_->beginEditing(1));
+    TRY_VERIFY(view_->nameEditor());
+    EXPECT_EQ(view_->nameEditor()->placeholderText(), QStringLiteral("Typ een naam…"));
+    EXPECT_EQ(view_->nameEditor()->accessibleName(), QStringLiteral("Voorgestelde naam"));
+    setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(FileListViewTest, AFolderIsOneInsertionAndEveryRowIsLaidOut) {
+    const QString folder = dir_.filePath(QStringLiteral("many"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 2000; ++i) dir_.write(QStringLiteral("many/f%1.txt").arg(i), "x");
+    makeView();
+    QSignalSpy inserted(view_->fileListModel(), &QAbstractItemModel::rowsInserted);
+    vm_->add({folder}, true);
+    EXPECT_EQ(inserted.count(), 1);
+    QCoreApplication::processEvents();
+    // Every row is laid out: the last one can be scrolled to.
+    view_->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QModelIndex last = view_->fileListModel()->index(1999);
+    EXPECT_TRUE(view_->viewport()->rect().intersects(view_->visualRect(last)));
+}
+
+}  // namespace
+}  // namespace orvik
