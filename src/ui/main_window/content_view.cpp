@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QListView>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,6 +17,9 @@
 #include "ui/history/history_view.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
+#include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "ui/main_window/file_list/list_header.h"
 #include "ui/main_window/folder_access_panel.h"
 #include "ui/main_window/open_panel.h"
 #include "ui/main_window/section_reveal.h"
@@ -27,7 +29,6 @@
 #include "ui/sheet_host.h"
 #include "ui/ui_language.h"
 #include "workflow/content_view_actions.h"
-#include "workflow/file_list_model.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
 #include "workflow/rename_log.h"
@@ -186,15 +187,13 @@ void ContentView::build() {
 // Sections 4 and 5b, shown while the list is not empty: the list header, the file list
 // (scrolling by itself) and the bottom bar.
 void ContentView::buildListSections() {
-    listHeader_ = new QWidget;
-    listHeader_->setFixedHeight(44);
-    auto* list = new QListView;
-    list->setModel(new FileListModel(viewModel_.get(), list));
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* header = new ListHeader(*viewModel_);
+    connect(header, &ListHeader::addFilesRequested, this, &ContentView::chooseFiles);
+    listHeader_ = header;
+    auto* list = new FileListView(*viewModel_);
     fileList_ = list;
     fileListArea_ = list;
-    bottomBar_ = new QWidget;
-    bottomBar_->setFixedHeight(62);
+    bottomBar_ = new BottomBar(*viewModel_);
 }
 
 QWidget* ContentView::topBar() const { return topBar_; }

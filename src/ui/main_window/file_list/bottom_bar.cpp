@@ -1,13 +1,12 @@
 #include "ui/main_window/file_list/bottom_bar.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <algorithm>
-#include <cmath>
 
-#include "ui/fonts.h"
+#include "suggestion/template_store.h"
 #include "ui/styled_button.h"
-#include "ui/symbol_image.h"
+#include "ui/template_picker/template_picker.h"
+#include "ui/template_picker/template_picker_popover.h"
 #include "ui/ui_language.h"
 #include "workflow/content_view_actions.h"
 #include "workflow/renamer_view_model.h"
@@ -15,17 +14,9 @@
 namespace orvik {
 namespace {
 
-// Holds the place of the template picker at its size: "Template:", the current name and
-// its chevron, in 14 pt. The template picker replaces it.
-QWidget* makeTemplatePicker(RenamerViewModel& /*viewModel*/, QWidget* parent) {
-    auto* placeholder = new QWidget(parent);
-    const QFontMetricsF regular(Fonts::system(14));
-    const QFontMetricsF medium(Fonts::system(14, QFont::Medium));
-    const qreal width = regular.horizontalAdvance(QStringLiteral("Template:")) + 5 +
-                        medium.horizontalAdvance(QStringLiteral("Default")) + 5 +
-                        SymbolImage::edgeFor(9);
-    placeholder->setFixedSize(int(std::ceil(width)), int(std::ceil(regular.height())));
-    return placeholder;
+QWidget* makeTemplatePicker(RenamerViewModel& viewModel, QWidget* parent) {
+    // It follows the run by itself: disabled while a batch runs.
+    return new TemplatePicker(viewModel, TemplateStore::shared(), parent);
 }
 
 }  // namespace
@@ -72,7 +63,6 @@ void BottomBar::refresh() {
         applyLabel();
     }
     button_->setEnabled(action_ == Action::suggestNames ? !suggesting && pending : anyRenamable);
-    templatePicker_->setEnabled(!suggesting);
 }
 
 void BottomBar::applyLabel() {

@@ -4,10 +4,12 @@
 #include <QToolTip>
 
 #include "file_list_test_support.h"
+#include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/bottom_bar.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/list_header.h"
 #include "ui/main_window/file_list/name_editor.h"
+#include "ui/main_window/file_list/status_fades.h"
 #include "ui/palette.h"
 
 namespace orvik {
@@ -75,6 +77,27 @@ TEST_F(FileListScreenshots, LongNamesAreCut) {
     auto* view = show(new FileListView(*vm_), {620, 260});
     QCoreApplication::processEvents();
     EXPECT_TRUE(test::saveScreenshots(*view, QStringLiteral("file_list_long_names")));
+}
+
+TEST_F(FileListScreenshots, TheWindowWithAList) {
+    auto* content = new ContentView(suggester_);
+    QStringList paths;
+    for (const QString& name : {QStringLiteral("scan 0412.pdf"), QStringLiteral("IMG_2231.jpg"),
+                                QStringLiteral("notes.txt"), QStringLiteral("broken.pdf")})
+        paths << dir_.write(name, test::kLetter);
+    content->viewModel().add(paths, true);
+    FileItem f = content->viewModel().files().at(2);
+    f.status = Status::suggested();
+    f.suggestedName = QStringLiteral("Meeting notes 2024-03-12");
+    content->viewModel().setFile(2, f);
+    f = content->viewModel().files().at(3);
+    f.status = Status::failed(QStringLiteral("The file could not be read."));
+    content->viewModel().setFile(3, f);
+    show(content, {1080, 720});
+    auto* fades = content->findChild<StatusFades*>();
+    ASSERT_TRUE(fades);
+    TRY_VERIFY(!fades->isFading());
+    EXPECT_TRUE(test::saveScreenshots(*content, QStringLiteral("content_view_with_list")));
 }
 
 }  // namespace
