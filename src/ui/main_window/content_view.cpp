@@ -175,13 +175,11 @@ void ContentView::build() {
 
     connect(viewModel_.get(), &RenamerViewModel::filesInserted, this, &ContentView::updateSections);
     connect(viewModel_.get(), &RenamerViewModel::filesCleared, this, &ContentView::updateSections);
-    connect(viewModel_.get(), &RenamerViewModel::dropFeedbackChanged, this, [this] {
-        static_cast<SectionReveal*>(noticeReveal_)
-            ->setRevealed(viewModel_->dropFeedback().has_value());
-    });
+    connect(viewModel_.get(), &RenamerViewModel::dropFeedbackChanged, this,
+            [this] { noticeReveal_->setRevealed(viewModel_->dropFeedback().has_value()); });
     updateSections();
-    static_cast<SectionReveal*>(noticeReveal_)
-        ->setRevealed(viewModel_->dropFeedback().has_value(), SectionReveal::Transition::immediate);
+    noticeReveal_->setRevealed(viewModel_->dropFeedback().has_value(),
+                               SectionReveal::Transition::immediate);
 }
 
 // Sections 4 and 5b, shown while the list is not empty: the list header, the file list
@@ -208,7 +206,6 @@ void ContentView::updateSections() {
     listHeader_->parentWidget()->setVisible(!empty);
     fileListArea_->parentWidget()->setVisible(!empty);
     bottomBar_->parentWidget()->setVisible(!empty);
-
 }
 
 int ContentView::supportedTypeCount() {

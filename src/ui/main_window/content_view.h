@@ -21,6 +21,7 @@ class DropFeedbackNotice;
 class EmptyState;
 class FolderWatcher;
 class NameSuggestionService;
+class SectionReveal;
 class TopBar;
 class WatchStrip;
 
@@ -143,7 +144,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     TopBar* topBar_ = nullptr;
     WatchStrip* watchStrip_ = nullptr;
-    QWidget* noticeReveal_ = nullptr;
+    SectionReveal* noticeReveal_ = nullptr;
     DropFeedbackNotice* notice_ = nullptr;
     QWidget* listHeader_ = nullptr;
     EmptyState* emptyState_ = nullptr;

@@ -29,6 +29,7 @@
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/chrome_icon_button.h"
+#include "ui/fonts.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/main_window/folder_access_panel.h"
@@ -877,6 +878,63 @@ TEST_F(ContentViewTest, EveryControlAndTextCanBeFoundByAssistiveTools) {
     // The wordmark is painted: it carries its text too.
     auto* lockup = QAccessible::queryAccessibleInterface(topBar()->lockup());
     EXPECT_EQ(lockup->text(QAccessible::Name), QStringLiteral("orvik"));
+}
+
+TEST_F(ContentViewTest, TheSectionsHaveTheDesignsSizesAndColours) {
+    setWatch(true, QStringLiteral("/srv/archive/Inbox"));
+    ContentView& view = show();
+    view.viewModel().setDropFeedback(RenamerViewModel::DropFeedback::nothingRenameable);
+    ASSERT_EVENTUALLY(noticeReveal()->progress() == 1.0);
+    QCoreApplication::processEvents();
+    const QImage image = test::grabbed(view);
+    auto at = [&](QWidget* widget, QPoint point) {
+        return image.pixelColor(widget->mapTo(&view, point));
+    };
+    auto expectColour = [&](const QColor& actual, const QColor& expected, const char* what) {
+        EXPECT_TRUE(test::near(actual, expected)) << what << ": " << test::describe(actual);
+    };
+
+    // The window background, the strip and the notice across the whole width.
+    expectColour(image.pixelColor(4, view.height() - 4), Palette::windowBackground, "window");
+    WatchStrip* strip = view.watchStrip();
+    EXPECT_EQ(strip->width(), view.width());
+    expectColour(at(strip, {2, 2}), Palette::surfaceHover, "watch strip");
+    EXPECT_EQ(strip->nameLabel()->font().weight(), QFont::Medium);
+    {
+        // The symbol's darkest pixel is its stroke colour.
+        const QRect symbol =
+            strip->findChild<QWidget*>()->geometry().translated(strip->mapTo(&view, QPoint()));
+        QColor darkest = Qt::white;
+        for (int y = symbol.top(); y <= symbol.bottom(); ++y)
+            for (int x = symbol.left(); x <= symbol.right(); ++x)
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        EXPECT_TRUE(test::near(darkest, Palette::textSecondary, 20)) << test::describe(darkest);
+    }
+    EXPECT_EQ(strip->pauseButton()->geometry().right(), strip->width() - 16 - 1);
+    EXPECT_EQ(strip->height(), strip->pauseButton()->height() + 12);
+    DropFeedbackNotice* notice = view.dropFeedbackNotice();
+    EXPECT_EQ(notice->width(), view.width());
+    expectColour(at(notice, {2, 2}), Palette::surfaceHover, "notice");
+    EXPECT_EQ(notice->dismissButton()->geometry().right(), notice->width() - 16 - 1);
+    // The strip under the top bar, the notice under the strip, each a gap apart.
+    EXPECT_EQ(strip->mapTo(&view, QPoint()).y(), view.topBar()->height() + 8);
+    EXPECT_EQ(notice->mapTo(&view, QPoint()).y(),
+              strip->mapTo(&view, QPoint(0, strip->height())).y() + 8);
+
+    // The drop zone: a #F8FAFC card 16 in from its section, the tile and the buttons.
+    EmptyState* empty = view.emptyState();
+    const QRect card = empty->cardRect();
+    EXPECT_EQ(card, empty->rect().adjusted(16, 16, -16, -16));
+    expectColour(at(empty, card.center() + QPoint(0, card.height() / 3)), Palette::surface, "card");
+    expectColour(at(empty, {card.left() + 1, card.top() + 1}), Palette::windowBackground,
+                 "rounded corner");
+    expectColour(at(empty, {6, card.center().y()}), Palette::windowBackground, "padding");
+    EXPECT_EQ(empty->addFilesButton()->buttonStyle().fill, Palette::accent);
+    EXPECT_EQ(empty->selectFolderButton()->buttonStyle().border, Palette::border);
+    EXPECT_EQ(empty->titleLabel()->font().italic(), true);
+    EXPECT_EQ(Fonts::designPoints(empty->titleLabel()->font()), 26);
+    EXPECT_EQ(empty->viewAllButton()->label().first().underline, true);
 }
 
 // MARK: screenshots
