@@ -963,6 +963,14 @@ TEST_F(ContentViewTest, Screenshots) {
 
     AppUIState::shared().setShowingHistory(true);
     EXPECT_TRUE(test::saveScreenshots(view, QStringLiteral("main-window-sheet")));
+    AppUIState::shared().setShowingHistory(false);
+
+    // The list's sections in place of the empty state, the strip above them.
+    ASSERT_TRUE(dropFiles({writeFile(dir_.filePath(QStringLiteral("invoice.pdf"))),
+                           writeFile(dir_.filePath(QStringLiteral("notes.txt")), "notes"),
+                           writeFile(dir_.filePath(QStringLiteral("photo.jpg")), "jpeg")}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::saveScreenshots(view, QStringLiteral("main-window-list")));
 }
 
 }  // namespace
