@@ -29,17 +29,20 @@ struct Display {
     QTemporaryDir dir;
     QByteArray name;
     QByteArray authority;
+    QByteArray bus;
 
     bool start() {
         const QString info = dir.filePath(QStringLiteral("display"));
-        server.start(
-            QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-s"),
-             QStringLiteral("-screen 0 1280x800x24 -nolisten tcp"), QStringLiteral("sh"),
-             QStringLiteral("-c"),
-             QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$0.part\" "
-                            "&& mv \"$0.part\" \"$0\" && read _"),
-             info});
+        server.start(QStringLiteral("xvfb-run"),
+                     {QStringLiteral("-a"), QStringLiteral("-s"),
+                      QStringLiteral("-screen 0 1280x800x24 -nolisten tcp"),
+                      // A desktop session has a session bus.
+                      QStringLiteral("dbus-run-session"), QStringLiteral("--"),
+                      QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" "
+                                     "\"$DBUS_SESSION_BUS_ADDRESS\" > \"$0.part\" && "
+                                     "mv \"$0.part\" \"$0\" && read _"),
+                      info});
         if (!server.waitForStarted()) return false;
         QElapsedTimer waited;
         waited.start();
@@ -47,9 +50,10 @@ struct Display {
         QFile file(info);
         if (!file.open(QIODevice::ReadOnly)) return false;
         const QList<QByteArray> lines = file.readAll().split('\n');
-        if (lines.size() < 2) return false;
+        if (lines.size() < 3) return false;
         name = lines[0];
         authority = lines[1];
+        bus = lines[2];
         return true;
     }
     ~Display() {
@@ -95,6 +99,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(x11.name));
         environment.insert(QStringLiteral("XAUTHORITY"), QString::fromLocal8Bit(x11.authority));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QString::fromLocal8Bit(x11.bus));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            home.filePath(QStringLiteral("config")));

@@ -43,6 +43,7 @@ MainWindow::MainWindow(RootView* root, UpdaterModel& updater, QWidget* parent)
 
     drag_ = new TopBarDrag(this, this);
     drag_->setTopBar(root_->topBar());
+    drag_->setCover(root_->onboarding());
     connect(drag_, &TopBarDrag::zoomRequested, this, &MainWindow::zoom);
     resize_ = new EdgeResize(this, this);
 

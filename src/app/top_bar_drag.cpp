@@ -14,8 +14,22 @@ void TopBarDrag::setTopBar(QWidget* topBar) {
     if (topBar_) topBar_->installEventFilter(this);
 }
 
+void TopBarDrag::setCover(QWidget* cover) {
+    if (cover_) cover_->removeEventFilter(this);
+    cover_ = cover;
+    if (cover_) cover_->installEventFilter(this);
+}
+
 bool TopBarDrag::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != topBar_ || !window_) return QObject::eventFilter(watched, event);
+    if (!window_ || !watched || (watched != topBar_ && watched != cover_))
+        return QObject::eventFilter(watched, event);
+    if (watched == cover_ && (event->type() == QEvent::MouseButtonPress ||
+                              event->type() == QEvent::MouseButtonDblClick)) {
+        // Only the strip where the bar lies beneath.
+        const int strip = topBar_ ? topBar_->height() : 0;
+        if (static_cast<QMouseEvent*>(event)->position().y() >= strip)
+            return QObject::eventFilter(watched, event);
+    }
     // Presses the bar's controls take never arrive here: only those on its empty space
     // and on the parts that let clicks through.
     switch (event->type()) {

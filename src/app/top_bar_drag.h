@@ -24,6 +24,10 @@ public:
     void setTopBar(QWidget* topBar);
     QWidget* topBar() const { return topBar_; }
 
+    // A view laid over the bar (the onboarding): its empty space moves the window too,
+    // within the bar's height from its top, as a title bar would.
+    void setCover(QWidget* cover);
+
 signals:
     void zoomRequested();
 
@@ -33,6 +37,7 @@ protected:
 private:
     QPointer<QWidget> window_;
     QPointer<QWidget> topBar_;
+    QPointer<QWidget> cover_;
     std::optional<QPointF> pressedAt_;  // global position of the press
     QPoint windowAtPress_;
     bool movingByHand_ = false;

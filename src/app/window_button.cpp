@@ -109,19 +109,19 @@ void WindowButton::paintEvent(QPaintEvent*) {
 
     QColor mark = colors.mark;
     mark.setAlphaF(0.75);
-    painter.setPen(QPen(mark, 1.1, Qt::SolidLine, Qt::RoundCap));
-    const qreal a = 2.6;
+    painter.setPen(QPen(mark, 1.0, Qt::SolidLine, Qt::RoundCap));
+    const qreal a = 2.3;
     switch (kind_) {
         case Kind::close:
             painter.drawLine(centre + QPointF(-a, -a), centre + QPointF(a, a));
             painter.drawLine(centre + QPointF(-a, a), centre + QPointF(a, -a));
             break;
         case Kind::minimize:
-            painter.drawLine(centre + QPointF(-3.4, 0), centre + QPointF(3.4, 0));
+            painter.drawLine(centre + QPointF(-3.0, 0), centre + QPointF(3.0, 0));
             break;
         case Kind::zoom:
-            painter.drawLine(centre + QPointF(-3.4, 0), centre + QPointF(3.4, 0));
-            painter.drawLine(centre + QPointF(0, -3.4), centre + QPointF(0, 3.4));
+            painter.drawLine(centre + QPointF(-3.0, 0), centre + QPointF(3.0, 0));
+            painter.drawLine(centre + QPointF(0, -3.0), centre + QPointF(0, 3.0));
             break;
     }
 }

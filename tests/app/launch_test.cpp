@@ -51,7 +51,9 @@ TEST(LaunchTest, TheBuiltApplicationOpensItsWindowOnAFreshHomeAndQuitsWhenClosed
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(QStringLiteral("xvfb-run"),
               {QStringLiteral("-a"), QStringLiteral("-s"),
-               QStringLiteral("-screen 0 1280x800x24 -nolisten tcp"), QStringLiteral("sh"),
+               QStringLiteral("-screen 0 1280x800x24 -nolisten tcp"),
+               // A session bus of its own, as a desktop session has, ending with the app.
+               QStringLiteral("dbus-run-session"), QStringLiteral("--"), QStringLiteral("sh"),
                QStringLiteral("-c"), startup, info, QStringLiteral(ORVIK_BINARY)});
     ASSERT_TRUE(app.waitForStarted()) << "xvfb-run is needed (package xvfb)";
     ASSERT_TRUE(QTest::qWaitFor(

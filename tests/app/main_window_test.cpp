@@ -16,6 +16,7 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
+#include "ui/onboarding/onboarding_view.h"
 #include "ui/orvik_lockup.h"
 #include "ui/ui_locale_root.h"
 #include "ui/ui_test_support.h"
@@ -165,6 +166,31 @@ TEST_F(MainWindowTest, DraggingEmptyTopBarSpaceMovesTheWindowAndDraggingAButtonD
     QTest::mouseMove(close, QPoint(57, 38));
     QTest::mouseRelease(close, Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_EQ(window->pos(), moved);
+}
+
+TEST_F(MainWindowTest, DuringTheOnboardingItsStripOverTheTopBarMovesTheWindow) {
+    Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, false);
+    auto window = shownWindow();
+    OnboardingView* onboarding = window->rootView()->onboarding();
+    ASSERT_NE(onboarding, nullptr);
+    auto local = [onboarding](QPoint global) { return onboarding->mapFromGlobal(global); };
+    const QPoint start = window->pos();
+    const QPoint grab = onboarding->mapToGlobal(QPoint(500, 20));
+    QTest::mousePress(onboarding, Qt::LeftButton, {}, local(grab));
+    QTest::mouseMove(onboarding, local(grab + QPoint(20, 10)));
+    QTest::mouseMove(onboarding, local(grab + QPoint(40, 15)));
+    QTest::mouseRelease(onboarding, Qt::LeftButton, {}, local(grab + QPoint(40, 15)));
+    EXPECT_EQ(window->pos(), start + QPoint(40, 15));
+
+    // Lower down, its background is not a title bar.
+    const QPoint moved = window->pos();
+    QTest::mousePress(onboarding, Qt::LeftButton, {}, QPoint(500, 200));
+    QTest::mouseMove(onboarding, QPoint(540, 230));
+    QTest::mouseRelease(onboarding, Qt::LeftButton, {}, QPoint(540, 230));
+    EXPECT_EQ(window->pos(), moved);
+
+    QTest::mouseDClick(onboarding, Qt::LeftButton, {}, QPoint(500, 20));
+    ASSERT_TRUE(waitFor([&] { return window->isMaximized(); }));
 }
 
 TEST_F(MainWindowTest, EdgesAndCornersResizeTheWindowDownToItsMinimum) {
