@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <algorithm>
 
+#include "extraction/content_extractor.h"
+#include "fixtures/image_fixtures.h"
 #include "fixtures/office_fixtures.h"
 #include "fixtures/zip_fixtures.h"
 #include "suggestion/name_template.h"
@@ -74,6 +77,27 @@ int main(int argc, char** argv) {
     seed("exif_fuzz", texts({"2024:05:17 14:03:22", "0000:00:00 00:00:00"}) +
                           QList<QByteArray>{QByteArray("\0Apple\0iPhone 15 Pro", 20),
                                             QByteArray("\0Canon\0Canon EOS R5", 19)});
+
+    // A small picture in every image format, and headers at and beyond the decode bounds;
+    // the first byte is the index of the extension in sorted order.
+    QStringList extensions = ContentExtractor::imageExtensions().values();
+    std::sort(extensions.begin(), extensions.end());
+    QList<QByteArray> pictures;
+    const QString scratch = outDir + QStringLiteral("/picture-scratch");
+    for (qsizetype i = 0; i < extensions.size(); ++i) {
+        const QString path = scratch + QLatin1Char('.') + extensions[i];
+        if (!writeImageFixture(path, extensions[i], quadrantImage(40, 30))) continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) pictures << QByteArray(1, char(i)) + file.readAll();
+        QFile::remove(path);
+    }
+    const char gif = char(extensions.indexOf(QStringLiteral("gif")));
+    const char png = char(extensions.indexOf(QStringLiteral("png")));
+    pictures << QByteArray(1, gif) + gifClaiming(8000, 8000)
+             << QByteArray(1, gif) + gifClaiming(65535, 65535)
+             << QByteArray(1, png) + pngClaiming(65535, 65535)
+             << QByteArray(1, png) + pngClaiming(1000000, 1000);
+    seed("image_header_fuzz", pictures);
 
     QList<NameTemplate> templates = NameTemplate::builtIns();
     NameTemplate own = templates.first();

@@ -82,9 +82,10 @@ enum class Route {
 };
 
 // libheif decodes a whole frame before anything can be scaled: some 12 bytes a pixel while
-// it runs, so five 50-megapixel HEICs at once would need gigabytes. Whole-frame decodes
-// share a pixel budget; one larger than the budget runs alone. Streaming decoders (JPEG,
-// PNG, TIFF, WebP) keep only a few lines and do not take part.
+// it runs, so five 50-megapixel HEICs at once would need gigabytes; GIF, ImageMagick, EXR
+// and Qt's reader hold a whole frame too. Whole-frame decodes share a pixel budget; one
+// larger than the budget runs alone. Streaming decoders (JPEG, PNG, TIFF, still WebP) keep
+// only a few lines and do not take part.
 class FrameBudget {
 public:
     static FrameBudget& shared() {
@@ -168,8 +169,9 @@ SourcePtr sourceFor(const QByteArray& file) {
     return source;
 }
 
-std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head,
-                              const QString& suffix) {
+// The loader libvips picks, lower-cased ("" for the routes that do not ask it).
+std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head, const QString& suffix,
+                              QByteArray* loaderName) {
     if (startsWith(head, "icns", 4)) return Route::qt;
     if (startsWith(head, "\x76\x2f\x31\x01", 4)) return Route::openexr;
     const SourcePtr source = sourceFor(file);
@@ -181,6 +183,7 @@ std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head,
         return std::nullopt;
     }
     const QByteArray name = QByteArray(loader).toLower();
+    *loaderName = name;
     if (name.contains("heif")) return Route::heif;
     if (name.contains("tiff")) return Route::tiff;
     for (const char* native : {"jpeg", "png", "webp", "gif"}) {
@@ -364,6 +367,12 @@ PhotoProperties photoPropertiesFrom(const Exiv2::ExifData& data) {
 
 }  // namespace
 
+bool withinDecodeBounds(qint64 width, qint64 height, FrameDecode decode) {
+    if (width < 1 || height < 1 || width > kMaxDecodeSide || height > kMaxDecodeSide) return false;
+    return width * height <=
+           (decode == FrameDecode::whole ? kMaxWholeFramePixels : kMaxStreamedFramePixels);
+}
+
 PhotoProperties photoPropertiesFromExif(const QByteArray& exif) {
     // JPEG and WebP blocks start with the APP1 name; HEIF ones may carry an offset first.
     qsizetype start = -1;
@@ -396,6 +405,7 @@ struct ImageSource::State {
     QByteArray exif;
     int orientation = 1;
     qint64 pixels = 0;
+    bool wholeFrame = false;  // the decoder holds the whole frame
 };
 
 ImageSource::ImageSource(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -414,8 +424,9 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
 
     state->file = state->opened->descriptorPath();
     state->path = QString::fromLatin1(state->file);
+    QByteArray loader;
     const std::optional<Route> route =
-        routeFor(state->file, head, QFileInfo(path).suffix().toLower());
+        routeFor(state->file, head, QFileInfo(path).suffix().toLower(), &loader);
     if (!route) return std::nullopt;
     state->route = *route;
     // ImageMagick tells a TGA, which has no signature, by the file name's extension; the
@@ -426,6 +437,13 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
         QImageReader reader(state->path);
         reader.setDecideFormatFromContent(true);
         if (!reader.canRead()) return std::nullopt;
+        // The ICNS reader tells no size before it reads; Qt's own allocation limit (256 MB,
+        // below the bound) holds there.
+        const QSize size = reader.size();
+        if (size.isValid() && !withinDecodeBounds(size.width(), size.height(), FrameDecode::whole))
+            return std::nullopt;
+        state->pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        state->wholeFrame = true;
         return ImageSource(std::move(state));
     }
     state->tiff = *route == Route::tiff;
@@ -438,6 +456,15 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
     // libheif has already applied the HEIF transforms; an EXIF tag there must not count twice.
     state->orientation = *route == Route::heif ? 1 : vips_image_get_orientation(header.get());
     state->pixels = qint64(header->Xsize) * header->Ysize;
+    // What the header says is what the decoder allocates: a GIF's screen, an animated
+    // WebP's canvas, a whole HEIF or EXR frame, ImageMagick's image are held whole; the
+    // others are read a few lines at a time.
+    state->wholeFrame = *route == Route::heif || *route == Route::magick ||
+                        *route == Route::openexr || loader.contains("gif") ||
+                        (loader.contains("webp") && vips_image_get_n_pages(header.get()) > 1);
+    if (!withinDecodeBounds(header->Xsize, header->Ysize,
+                            state->wholeFrame ? FrameDecode::whole : FrameDecode::streamed))
+        return std::nullopt;
     if (vips_image_get_typeof(header.get(), VIPS_META_EXIF_NAME)) {
         const void* data = nullptr;
         size_t length = 0;
@@ -468,6 +495,7 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     const State& s = *state_;
     VipsImage* out = nullptr;
     if (s.route == Route::qt) {
+        const auto lease = FrameBudget::shared().acquire(s.pixels);
         QImageReader reader(s.path);
         reader.setDecideFormatFromContent(true);
         const QImage first = reader.read();
@@ -482,7 +510,7 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     }
 
     // Held until the JPEG is written: libvips decodes lazily, while encoding.
-    const auto lease = s.route == Route::heif ? FrameBudget::shared().acquire(s.pixels) : nullptr;
+    const auto lease = s.wholeFrame ? FrameBudget::shared().acquire(s.pixels) : nullptr;
 
     // Rotation is ours, after scaling, so that every orientation (mirrored ones too) and
     // every loader is handled the same way.

@@ -39,6 +39,19 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// What a picture's header may make a decoder allocate; beyond it the picture is not read.
+// Each side at most 65,535 pixels (the most JPEG and GIF can say). A frame that is read a
+// few lines at a time at most 2^29 pixels (537 megapixels: above the 407-megapixel frames
+// of pixel-shift cameras, the largest photos there are); one that the decoder holds whole
+// (GIF, animated WebP, HEIF and AVIF, EXR, ImageMagick's BMP, ICO and TGA, Qt's ICNS) at
+// most 2^27 (134 megapixels: above the largest HEIF a camera writes, 102 megapixels).
+// Only the first frame of a file is ever decoded.
+inline constexpr qint64 kMaxDecodeSide = 65535;
+inline constexpr qint64 kMaxStreamedFramePixels = qint64(1) << 29;
+inline constexpr qint64 kMaxWholeFramePixels = qint64(1) << 27;
+enum class FrameDecode { streamed, whole };
+bool withinDecodeBounds(qint64 width, qint64 height, FrameDecode decode);
+
 // Sets up libvips (its cache off, a few threads) and exiv2 once per process; safe to call
 // from any thread. False when libvips cannot start.
 bool imageLibrariesReady();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <cstdlib>
 #include <exiv2/exiv2.hpp>
 #include <thread>
 #include <vector>
@@ -235,6 +236,47 @@ TEST_F(ImageContentTest, TransparentPartsBecomeWhite) {
     const QImage decoded = QImage::fromData(image->data, "JPEG");
     EXPECT_LT(qGray(decoded.pixel(20, 20)), 30);
     EXPECT_GT(qGray(decoded.pixel(60, 20)), 225);
+}
+
+TEST_F(ImageContentTest, HeadersClaimingMoreThanTheBoundsAreNotDecoded) {
+    if (!test::addressSpaceCapsWork()) GTEST_SKIP() << "no address-space cap in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        // 43 bytes that would need a 17 GB canvas, or 1.6 GB; 8000 × 8000 needs 256 MB.
+        {"screen.gif", test::gifClaiming(65535, 65535), false},
+        {"large.gif", test::gifClaiming(20000, 20000), false},
+        {"fits.gif", test::gifClaiming(8000, 8000), true},
+        // Read a few lines at a time, but 4.3 gigapixels, or a line a million pixels long.
+        {"square.png", test::pngClaiming(65535, 65535), false},
+        {"wide.png", test::pngClaiming(1000000, 1000), false},
+        {"fits.png", test::pngClaiming(3000, 2000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.write(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EXIT(
+            {
+                if (!test::capAddressSpace(qint64(1) << 30)) std::exit(2);
+                const Extraction e = extractImage(path);
+                std::exit(imageOf(e).has_value() == c.read ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(ImageContentTest, PhotosOfTheLargestSensorsAreStillRead) {
+    // 23296 × 17472, the 407-megapixel frame of pixel-shift cameras.
+    const QString path = dir.filePath(QStringLiteral("pixel-shift.jpg"));
+    ASSERT_TRUE(test::writeBlackJpeg(path, 23296, 17472));
+    const std::optional<FileContent::Image> image = imageOf(extractImage(path));
+    ASSERT_TRUE(image);
+    const QImage jpeg = QImage::fromData(image->data);
+    EXPECT_EQ(jpeg.size(), QSize(1568, 1176));
 }
 
 TEST_F(ImageContentTest, BytesThatAreNotAPictureGiveNoTextFound) {
