@@ -10,12 +10,16 @@
 
 #include "app/main_window.h"
 #include "app/root_view.h"
+#include "app/update_outcome_view.h"
 #include "app_test_support.h"
 #include "fixtures/http_fixtures.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/app_ui_state.h"
+#include "ui/main_window/content_view.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "ui/main_window/file_list/name_editor.h"
 #include "ui/sheet_host.h"
 #include "workflow/rename_log.h"
 
@@ -99,6 +103,36 @@ TEST_F(WindowCommandsTest, CtrlZInAFieldUndoesItsTypingAndNeverARename) {
     EXPECT_TRUE(isOpen(0));
 }
 
+TEST_F(WindowCommandsTest, CtrlZWhileAFileRowsNameIsEditedUndoesTypingAndNeverARename) {
+    renamed(QStringLiteral("old.pdf"), QStringLiteral("Renamed.pdf"));
+    // A file listed with a suggested name.
+    RenamerViewModel& model = window->rootView()->contentView()->viewModel();
+    model.add({folder.write(QStringLiteral("scan.txt"), "a letter")}, false);
+    ASSERT_EQ(model.files().size(), 1);
+    FileItem file = model.files().first();
+    file.status = FileItem::Status::suggested();
+    file.suggestedName = QStringLiteral("Roof invoice ACME 2024");
+    model.setFile(0, file);
+    auto* list = qobject_cast<FileListView*>(window->rootView()->contentView()->fileList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+    ASSERT_TRUE(list->beginEditing(0));
+    ASSERT_TRUE(waitFor([&] { return list->nameEditor() && list->nameEditor()->hasFocus(); }));
+    NameEditor* editor = list->nameEditor();
+    const QString suggested = editor->text();
+    QTest::keyClick(editor, Qt::Key_End);  // the field opens with its text selected
+    QTest::keyClicks(editor, QStringLiteral(" v2"));
+    ASSERT_EQ(editor->text(), suggested + QStringLiteral(" v2"));
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), suggested);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    window->commands().undoAction()->trigger();
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(exists(QStringLiteral("Renamed.pdf")));
+    EXPECT_FALSE(exists(QStringLiteral("old.pdf")));
+}
+
 TEST_F(WindowCommandsTest, TheUndoCommandFromAMenuFollowsTheSameFieldRule) {
     renamed(QStringLiteral("scan.pdf"), QStringLiteral("Invoice.pdf"));
     field->setFocus();
@@ -166,13 +200,18 @@ TEST_F(WindowCommandsTest, CtrlCommaOpensTheSettingsFromAnywhereInTheWindow) {
     focusOutsideAnyField();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(AppUIState::shared().showingSettings());
+    // The main window presents the settings sheet from the flag.
+    ContentView* content = window->rootView()->contentView();
+    ASSERT_TRUE(waitFor([&] { return content->settingsSheet() != nullptr; }));
 
     AppUIState::shared().setShowingSettings(false);
+    ASSERT_TRUE(waitFor([&] { return content->settingsSheet() == nullptr; }));
     field->setFocus();
     ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
     QTest::keyClick(field, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(AppUIState::shared().showingSettings());
     EXPECT_GE(shown.size(), 3);
+    AppUIState::shared().setShowingSettings(false);
 }
 
 class CheckForUpdatesCommandTest : public ::testing::Test {
@@ -181,6 +220,7 @@ protected:
         test::freshDefaults();
         Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         http.setCertificateAuthorityFile(test::HttpsTestServer::certificateAuthorityFile());
+        AppUIState::shared().setShowingSettings(false);
     }
     test::HttpsTestServer server;
     HttpClient http;
@@ -208,6 +248,8 @@ TEST_F(CheckForUpdatesCommandTest,
     release = true;
     ASSERT_TRUE(waitFor([&] { return command->isEnabled(); }));
     ASSERT_TRUE(waitFor([&] { return SheetHost::of(&window)->sheets().size() == 1; }));
+    EXPECT_NE(qobject_cast<UpdateOutcomeView*>(SheetHost::of(&window)->topSheet()->content()),
+              nullptr);
 }
 
 }  // namespace
