@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "eventually.h"
+
 namespace orvik {
 namespace {
 
@@ -47,7 +49,7 @@ Sheet* makeSheet(QSize size, QLineEdit** first = nullptr, QLineEdit** second = n
 TEST(SheetHostTest, ASheetBlocksTheWindowTakesFocusAndEscapeGivesItBack) {
     Window window;
     window.field->setFocus();
-    QTRY_VERIFY(window.field->hasFocus());
+    ASSERT_EVENTUALLY(window.field->hasFocus());
     QSignalSpy clicks(window.button, &QAbstractButton::clicked);
 
     QLineEdit* inside = nullptr;
@@ -59,7 +61,7 @@ TEST(SheetHostTest, ASheetBlocksTheWindowTakesFocusAndEscapeGivesItBack) {
     EXPECT_TRUE(host->isVisible());
     EXPECT_EQ(host->geometry(), window.widget.rect());
     EXPECT_EQ(sheet->geometry().center(), window.widget.rect().center());
-    QTRY_VERIFY(inside->hasFocus());
+    ASSERT_EVENTUALLY(inside->hasFocus());
 
     // A click on the button beneath lands on the backdrop.
     const QPoint onButton = window.button->mapTo(&window.widget, window.button->rect().center());
@@ -74,7 +76,7 @@ TEST(SheetHostTest, ASheetBlocksTheWindowTakesFocusAndEscapeGivesItBack) {
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_FALSE(host->isVisible());
     EXPECT_TRUE(window.field->hasFocus());
-    QTRY_VERIFY(sheet.isNull());  // deleted once closed
+    ASSERT_EVENTUALLY(sheet.isNull());  // deleted once closed
 }
 
 TEST(SheetHostTest, ASheetFromASheetStacksAboveItAndClosesAlone) {
@@ -83,14 +85,14 @@ TEST(SheetHostTest, ASheetFromASheetStacksAboveItAndClosesAlone) {
     QLineEdit* lowerField = nullptr;
     QPointer<Sheet> lower = makeSheet({400, 300}, &lowerField);
     host->present(lower);
-    QTRY_VERIFY(lowerField->hasFocus());
+    ASSERT_EVENTUALLY(lowerField->hasFocus());
 
     QLineEdit* upperField = nullptr;
     QPointer<Sheet> upper = makeSheet({200, 120}, &upperField);
     host->present(upper);
     EXPECT_EQ(host->sheets(), (QList<Sheet*>{lower, upper}));
     EXPECT_EQ(host->topSheet(), upper);
-    QTRY_VERIFY(upperField->hasFocus());
+    ASSERT_EVENTUALLY(upperField->hasFocus());
     // The lower sheet is beneath the upper one's backdrop too: focus stays on top.
     lowerField->setFocus();
     EXPECT_TRUE(upperField->hasFocus());
@@ -108,7 +110,7 @@ TEST(SheetHostTest, TabCyclesInsideTheSheet) {
     QLineEdit *first = nullptr, *second = nullptr;
     Sheet* sheet = makeSheet({300, 200}, &first, &second);
     SheetHost::of(&window.widget)->present(sheet);
-    QTRY_VERIFY(first->hasFocus());
+    ASSERT_EVENTUALLY(first->hasFocus());
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_TRUE(second->hasFocus());
     QTest::keyClick(second, Qt::Key_Tab);
@@ -125,7 +127,8 @@ TEST(SheetHostTest, TheWindowGrowsToHoldALargerSheetAndMayShrinkAgainAfter) {
     SheetHost::of(&window.widget)->present(sheet);
     const int margin = 2 * SheetHost::kWindowMargin;
     EXPECT_EQ(window.widget.minimumSize(), QSize(800 + margin, 720 + margin));
-    QTRY_VERIFY(window.widget.width() >= 800 + margin && window.widget.height() >= 720 + margin);
+    ASSERT_EVENTUALLY(window.widget.width() >= 800 + margin &&
+                      window.widget.height() >= 720 + margin);
     EXPECT_EQ(sheet->size(), QSize(800, 720));
     sheet->dismiss();
     EXPECT_EQ(window.widget.minimumSize(), QSize(300, 200));
@@ -153,12 +156,12 @@ TEST(SheetHostTest, AConfirmationConfirmsOnlyThroughItsConfirmingButton) {
         QSignalSpy confirmed(sheet.data(), &ConfirmationSheet::confirmed);
         QSignalSpy dismissed(sheet.data(), &Sheet::dismissed);
         SheetHost::of(&window.widget)->present(sheet);
-        QTRY_VERIFY(sheet->cancelButton()->hasFocus());
+        ASSERT_EVENTUALLY(sheet->cancelButton()->hasFocus());
         EXPECT_EQ(sheet->accessibleName(), QStringLiteral("Clear History…"));
         c.act(*sheet);
         EXPECT_EQ(confirmed.count(), c.confirmed);
         EXPECT_EQ(dismissed.count(), 1);
-        QTRY_VERIFY(sheet.isNull());
+        ASSERT_EVENTUALLY(sheet.isNull());
     }
 }
 

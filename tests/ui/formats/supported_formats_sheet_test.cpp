@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "eventually.h"
 #include "extraction/content_extractor.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
@@ -15,11 +16,11 @@
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/palette.h"
-#include "ui/styled_button.h"
 #include "ui/sheet_host.h"
-#include "workflow/fake_name_suggester.h"
+#include "ui/styled_button.h"
 #include "ui/ui_language.h"
 #include "ui/ui_test_support.h"
+#include "workflow/fake_name_suggester.h"
 
 namespace orvik {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(SupportedFormatsSheetTest, SheetShowsOneChipPerExtensionAndBadgesOnlyComi
 TEST_F(SupportedFormatsSheetTest, ChipsFillAdaptiveColumnsFromTheLeadingEdge) {
     SupportedFormatsSheet sheet;
     sheet.show();
-    QTRY_VERIFY(sheet.isVisible());
+    ASSERT_EVENTUALLY(sheet.isVisible());
     const QList<QLabel*> all = chips(sheet);
     ASSERT_EQ(all.size(), 50);
     // The six documents share one row of the 412-point content width: 6 columns of at
@@ -195,13 +196,13 @@ TEST_F(SupportedFormatsSheetTest, ViewAllInTheMainWindowPresentsItAndDoneClosesI
                       content->closeButton()->rect().center());
     EXPECT_FALSE(view.showingFormats());
     EXPECT_EQ(view.formatsSheet(), nullptr);
-    QTRY_VERIFY(sheet.isNull());
+    ASSERT_EVENTUALLY(sheet.isNull());
 }
 
 TEST_F(SupportedFormatsSheetTest, Screenshots) {
     SupportedFormatsSheet sheet;
     sheet.show();
-    QTRY_VERIFY(sheet.isVisible());
+    ASSERT_EVENTUALLY(sheet.isVisible());
     const QImage image = test::grabbed(sheet);
     EXPECT_TRUE(test::near(image.pixelColor(4, 4), Palette::surface));
     // A readable chip at full fill, a coming-soon chip at 45 % over the surface.

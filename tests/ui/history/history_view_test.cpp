@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "eventually.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
@@ -332,7 +333,7 @@ TEST_F(HistoryViewTest, ClearAsksFirstAndCancelChangesNothing) {
     clickButton(confirmation->cancelButton());
     EXPECT_EQ(log->entries().size(), 2);
     EXPECT_EQ(Defaults::standard().data(SettingsKey::renameLog), stored);
-    QTRY_VERIFY(history.confirmation() == nullptr);
+    ASSERT_EVENTUALLY(history.confirmation() == nullptr);
     EXPECT_EQ(SheetHost::of(&window)->topSheet(), sheet);
 
     clickButton(history.clearButton());
@@ -482,7 +483,7 @@ TEST_F(HistoryViewTest, AThousandEntriesOpenScrollAndFilter) {
     EXPECT_EQ(history.model()->sectionCount(), 125);
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     const QModelIndex last = history.model()->index(history.model()->rowCount() - 1);
-    QTRY_VERIFY(list->viewport()->rect().intersects(list->visualRect(last)));
+    ASSERT_EVENTUALLY(list->viewport()->rect().intersects(list->visualRect(last)));
     EXPECT_EQ(last.data(HistoryListModel::NewNameRole), QStringLiteral("Invoice 0.pdf"));
 
     history.searchField()->setText(QStringLiteral("invoice 99"));

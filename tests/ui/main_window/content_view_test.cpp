@@ -23,6 +23,7 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
+#include "eventually.h"
 #include "extraction/ui_language_bundle.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
@@ -112,29 +113,6 @@ QPoint centreOf(QWidget* widget, QWidget* window) {
 }
 
 bool shown(QWidget* widget) { return widget && widget->isVisible(); }
-
-// Runs the event loop (deferred deletions included) until `condition` holds, for at
-// most ten seconds.
-bool eventually(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(std::chrono::seconds(10));
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-// Fail the test when the condition never holds (Qt's own QTRY macros do not tell
-// GoogleTest).
-#define EXPECT_EVENTUALLY(condition) \
-    EXPECT_TRUE(eventually([&] { return bool(condition); })) << #condition
-#define ASSERT_EVENTUALLY(condition) \
-    ASSERT_TRUE(eventually([&] { return bool(condition); })) << #condition
-#define EXPECT_EVENTUALLY_EQ(actual, expected)              \
-    do {                                                    \
-        eventually([&] { return (actual) == (expected); }); \
-        EXPECT_EQ(actual, expected);                        \
-    } while (false)
 
 class ContentViewTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "eventually.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "suggestion/template_store.h"
@@ -211,7 +212,7 @@ TEST_F(TemplatePickerTest, FollowsTheStoreAndFallsBackWhenTheChosenTemplateIsDel
     EXPECT_EQ(content->exampleText(), kInvoiceExample);
     // The bubble shrinks with its rows and still hangs above the button.
     PopoverWindow* window = picker->popover()->window();
-    QTRY_VERIFY(window->height() < heightBefore);
+    ASSERT_EVENTUALLY(window->height() < heightBefore);
     EXPECT_LE(window->geometry().bottom(), picker->mapToGlobal(QPoint(0, 0)).y());
 
     // A rename in the store shows at once too.
@@ -281,7 +282,7 @@ TEST_F(TemplatePickerTest, Screenshots) {
     TemplatePickerPopover* content = open();
     ASSERT_NE(content, nullptr);
     PopoverWindow* window = picker->popover()->window();
-    QTRY_VERIFY(window->isVisible());
+    ASSERT_EVENTUALLY(window->isVisible());
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("template_picker_popover")));
     EXPECT_TRUE(test::saveScreenshots(*picker, QStringLiteral("template_picker_button")));
 }
