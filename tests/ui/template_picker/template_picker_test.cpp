@@ -13,6 +13,7 @@
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/compatible_popover.h"
+#include "ui/main_window/content_view.h"
 #include "ui/palette.h"
 #include "ui/popover_picker_row.h"
 #include "ui/template_picker/template_picker_popover.h"
@@ -285,6 +286,48 @@ TEST_F(TemplatePickerTest, Screenshots) {
     ASSERT_EVENTUALLY(window->isVisible());
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("template_picker_popover")));
     EXPECT_TRUE(test::saveScreenshots(*picker, QStringLiteral("template_picker_button")));
+}
+
+// In the main window's bottom bar, over the window's own view model.
+TEST(TemplatePickerInTheMainWindowTest, ChoosesTheBatchTemplateAndOpensTheTemplateSettings) {
+    test::freshDefaults();
+    AppUIState::shared().setShowingSettings(false);
+    ContentView view(std::make_shared<test::FakeNameSuggester>(false), [](const QString&) {
+        return Extraction::content(FileContent::text(QStringLiteral("The text of a letter")));
+    });
+    view.resize(1080, 720);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    test::TempDir dir;
+    RenamerViewModel& vm = view.viewModel();
+    vm.add({dir.write(QStringLiteral("a.txt"), "a"), dir.write(QStringLiteral("b.txt"), "b")},
+           true);
+    vm.suggestAll();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !vm.isSuggesting(); }));
+    ASSERT_TRUE(vm.files()[0].status.is(Kind::suggested));
+
+    auto* picker = view.bottomBar()->findChild<TemplatePicker*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EVENTUALLY(picker->isVisible());
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+    TemplatePickerPopover* content = picker->popoverContent();
+    ASSERT_NE(content, nullptr);
+    // Above the picker, which sits at the bottom of the window.
+    EXPECT_LE(picker->popover()->window()->geometry().bottom(), picker->mapToGlobal(QPoint()).y());
+    EXPECT_TRUE(
+        test::saveScreenshots(*view.bottomBar(), QStringLiteral("template_picker_bottom_bar")));
+    PopoverPickerRow* receipt = content->templateRows()[1];
+    QTest::mouseClick(receipt, Qt::LeftButton, {}, receipt->rect().center());
+    EXPECT_EQ(vm.selectedTemplateID(), QStringLiteral("receipt"));
+    for (const FileItem& file : vm.files()) EXPECT_TRUE(file.status.is(Kind::pending));
+
+    QTest::mouseClick(content->editButton(), Qt::LeftButton, {},
+                      content->editButton()->rect().center());
+    EXPECT_FALSE(picker->isPresented());
+    EXPECT_EQ(Defaults::standard().string(SettingsKey::settingsSelectedTab),
+              QStringLiteral("templates"));
+    EXPECT_NE(view.settingsSheet(), nullptr);
+    AppUIState::shared().setShowingSettings(false);
 }
 
 }  // namespace
