@@ -26,6 +26,7 @@
 #include "ui/main_window/top_bar.h"
 #include "ui/main_window/watch_strip.h"
 #include "ui/palette.h"
+#include "ui/settings/settings_view.h"
 #include "ui/sheet_host.h"
 #include "ui/ui_language.h"
 #include "workflow/content_view_actions.h"
@@ -70,7 +71,7 @@ Sheet* sheetAround(Content* content) {
 
 // The three sheets' contents, each made anew whenever its sheet opens.
 Sheet* makeHistorySheetContent() { return sheetAround(new HistoryView(RenameLog::shared())); }
-Sheet* makeSettingsSheetContent() { return sheetAround(new PlaceholderSheetContent({800, 720})); }
+Sheet* makeSettingsSheetContent() { return sheetAround(new SettingsView); }
 Sheet* makeFormatsSheetContent() { return sheetAround(new SupportedFormatsSheet); }
 
 // A section of the window with the gap above it.
