@@ -33,6 +33,9 @@ FormSection* GroupedForm::addSection() {
 void GroupedForm::insertSection(int index, FormSection* section) {
     const int count = layout_->count() - 1;  // the stretch stays last
     layout_->insertWidget(index < 0 || index > count ? count : index, section);
+    // Shown now rather than on the next turn of the event loop, so that it can take focus.
+    if (!(section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        section->show();
 }
 
 QList<FormSection*> GroupedForm::sections() const {

@@ -15,8 +15,12 @@ TagsPane::TagsPane(QWidget* parent) : SettingsPane(parent) {
 
     Defaults& defaults = Defaults::standard();
     switch_->setChecked(defaults.flag(SettingsKey::writeFinderTags));
-    connect(switch_, &QAbstractButton::clicked, this,
-            [](bool on) { Defaults::standard().setFlag(SettingsKey::writeFinderTags, on); });
+    // Toggled, not clicked: an assistive tool's toggle action changes the switch without a
+    // click. Following the setting back toggles it too, and then nothing differs.
+    connect(switch_, &QAbstractButton::toggled, this, [](bool on) {
+        if (Defaults::standard().flag(SettingsKey::writeFinderTags) != on)
+            Defaults::standard().setFlag(SettingsKey::writeFinderTags, on);
+    });
     connect(&defaults, &Defaults::changed, this, [this](const QString& key) {
         if (key == SettingsKey::writeFinderTags.key)
             switch_->setChecked(Defaults::standard().flag(SettingsKey::writeFinderTags));

@@ -56,11 +56,15 @@ WatchPane::WatchPane(QWidget* parent) : SettingsPane(parent) {
     includeExisting_->setChecked(storedFlag(SettingsKey::watchFolderIncludeExisting));
     showPath();
 
-    connect(watch_, &QAbstractButton::clicked, this,
-            [](bool on) { Defaults::standard().setFlag(SettingsKey::watchFolderEnabled, on); });
-    connect(includeExisting_, &QAbstractButton::clicked, this, [](bool on) {
-        Defaults::standard().setFlag(SettingsKey::watchFolderIncludeExisting, on);
-    });
+    // Toggled, not clicked: an assistive tool's toggle action changes a switch without a
+    // click. Following a setting back toggles the switch too, and then nothing differs.
+    const auto bind = [this](SwitchToggle* toggle, const FlagSetting& setting) {
+        connect(toggle, &QAbstractButton::toggled, this, [setting](bool on) {
+            if (storedFlag(setting) != on) Defaults::standard().setFlag(setting, on);
+        });
+    };
+    bind(watch_, SettingsKey::watchFolderEnabled);
+    bind(includeExisting_, SettingsKey::watchFolderIncludeExisting);
     connect(remove_, &QAbstractButton::clicked, this, &WatchPane::removeFolder);
     connect(choose_, &QAbstractButton::clicked, this, &WatchPane::chooseFolder);
     connect(&Defaults::standard(), &Defaults::changed, this, &WatchPane::settingChanged);

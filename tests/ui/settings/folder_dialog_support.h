@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,16 +20,14 @@ namespace orvik::test {
 // name field (quoted, as the panel takes several) and presses the confirm button.
 inline void chooseFolders(QFileDialog* dialog, const QString& parent, const QStringList& folders) {
     dialog->setDirectory(parent);
-    dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "the chooser did not come forward";
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    name->setFocus();
-    // Replaces what the panel put there (the folder's own name).
-    name->selectAll();
-    QTest::keyClick(name, Qt::Key_Backspace);
     QString typed;
     for (const QString& folder : folders) typed += QStringLiteral("\"%1\" ").arg(folder);
-    QTest::keyClicks(name, folders.size() == 1 ? folders.first() : typed.trimmed());
+    // Pasted over what the panel put there (the folder's own name), which needs no focus in
+    // the panel's window.
+    QGuiApplication::clipboard()->setText(folders.size() == 1 ? folders.first() : typed.trimmed());
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QTest::mouseClick(buttons->buttons().first(), Qt::LeftButton);
 }

@@ -75,6 +75,7 @@ TEST_F(LanguageTest, AnUnknownStoredLanguageShowsNoNameUntilAChoiceRepairsIt) {
     test::setInterfaceLanguage(QStringLiteral("fr"));
     test::TestWindow window;
     auto* pane = new LanguagePane(window.widget.get());
+    pane->resize(600, 400);
     pane->show();
     Picker* picker = pane->interfaceLanguagePicker();
     EXPECT_FALSE(picker->selectedName());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,6 +59,8 @@ struct TestWindow {
         widget->resize(size);
         widget->show();
         widget->activateWindow();
+        if (!QTest::qWaitForWindowActive(widget.get()))
+            ADD_FAILURE() << "the window stays inactive";
     }
 };
 

@@ -19,26 +19,10 @@
 #include "ui/settings/tags_pane.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/settings/watch_pane.h"
+#include "url_catcher.h"
 
 namespace orvik {
 namespace {
-
-// Catches the addresses handed to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlCatcher() override {
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class SettingsViewTest : public ::testing::Test {
 protected:
@@ -148,7 +132,7 @@ TEST_F(SettingsViewTest, AChangeOfTabBuildsThePaneAnewAndDropsTheOldOne) {
 }
 
 TEST_F(SettingsViewTest, DocumentationOpensItsAddressAndTheCloseButtonAsksToDismiss) {
-    UrlCatcher urls;
+    test::UrlCatcher urls;
     auto view = openView();
     QSignalSpy dismiss(view.get(), &SettingsView::dismissRequested);
     QTest::mouseClick(view->documentationRow(), Qt::LeftButton);
@@ -211,4 +195,5 @@ TEST_F(SettingsViewTest, TheSidebarLooksAsDrawn) {
 }  // namespace
 }  // namespace orvik
 
-#include "settings_view_test.moc"
+// The address catcher's meta-object, made by the build.
+#include "moc_url_catcher.cpp"
