@@ -47,7 +47,9 @@ void LabeledRow::setSubtitleWidget(QWidget* subtitle) {
     delete subtitleWidget_;
     subtitleWidget_ = subtitle;
     subtitle_->hide();
-    if (subtitle) labels_->addWidget(subtitle);
+    if (!subtitle) return;
+    labels_->addWidget(subtitle);
+    subtitle->show();
 }
 
 void LabeledRow::setControl(QWidget* control, Placement placement) {
@@ -66,6 +68,9 @@ void LabeledRow::setControl(QWidget* control, Placement placement) {
         layout_->setStretch(0, 1);
         layout_->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Shown now rather than on the next turn of the event loop.
+    if (!(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        control->show();
 }
 
 }  // namespace orvik
