@@ -8,6 +8,7 @@
 
 #include "app/light_look.h"
 #include "app/root_view.h"
+#include "eventually.h"
 #include "platform/http_client.h"
 #include "platform/updater_model.h"
 #include "ui/main_window/content_view.h"
@@ -65,7 +66,7 @@ inline RootView* makeRoot(FinderAccessSource& finder) {
 
 // Waits for `condition` (never a bare sleep); false when it did not come true in time.
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    return QTest::qWaitFor(condition, milliseconds);
+    return eventually(condition, std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace orvik::test

@@ -20,6 +20,9 @@
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
+#include "ui/settings/round_close_button.h"
+#include "ui/settings/settings_pane.h"
+#include "ui/settings/settings_view.h"
 #include "ui/sheet_host.h"
 #include "workflow/rename_log.h"
 
@@ -211,6 +214,32 @@ TEST_F(WindowCommandsTest, CtrlCommaOpensTheSettingsFromAnywhereInTheWindow) {
     QTest::keyClick(field, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_TRUE(AppUIState::shared().showingSettings());
     EXPECT_GE(shown.size(), 3);
+    AppUIState::shared().setShowingSettings(false);
+}
+
+TEST_F(WindowCommandsTest, CtrlCommaOpensTheSettingsOnTheTabLastShown) {
+    Defaults::standard().setString(SettingsKey::settingsSelectedTab, QStringLiteral("templates"));
+    focusOutsideAnyField();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
+    ContentView* content = window->rootView()->contentView();
+    ASSERT_TRUE(waitFor([&] { return content->settingsSheet() != nullptr; }));
+    auto* settings = qobject_cast<SettingsView*>(content->settingsSheet()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->selectedTab(), QStringLiteral("templates"));
+    ASSERT_NE(settings->detail(), nullptr);
+    EXPECT_STREQ(settings->detail()->metaObject()->className(), "orvik::TemplatesPane");
+
+    // Another tab, closed, and opened again from the keyboard: that tab.
+    settings->selectTab(QStringLiteral("about"));
+    QTest::mouseClick(settings->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return content->settingsSheet() == nullptr; }));
+    EXPECT_FALSE(AppUIState::shared().showingSettings());
+    focusOutsideAnyField();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return content->settingsSheet() != nullptr; }));
+    settings = qobject_cast<SettingsView*>(content->settingsSheet()->content());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->detail()->metaObject()->className(), "orvik::AboutPane");
     AppUIState::shared().setShowingSettings(false);
 }
 

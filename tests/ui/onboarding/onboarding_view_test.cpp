@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "eventually.h"
 #include "test_support.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/permission_step.h"
@@ -43,7 +44,7 @@ public:
     }
 };
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool waitFor(const std::function<bool()>& condition) { return test::eventually(condition); }
 
 class OnboardingViewTest : public ::testing::Test {
 protected:
