@@ -1,6 +1,7 @@
 #include "workflow/content_view_actions.h"
 
 #include "workflow/folder_access.h"
+#include "workflow/rename_log.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik::ContentViewActions {
@@ -15,6 +16,8 @@ QStringList newFileURLs(const RenamerViewModel& viewModel, const QStringList& ur
 
 void renameAllAction(RenamerViewModel& viewModel) {
     FolderAccess::declinedFolders().clear();
+    // The history is written once for the whole action, not once per file.
+    const RenameLog::SaveBatch batch(viewModel.renameLog());
     const int count = viewModel.fileCount();
     for (int i = 0; i < count; ++i) {
         // The list only grows while the action runs (an access panel lets deliveries in),

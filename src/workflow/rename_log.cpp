@@ -1,5 +1,6 @@
 #include "workflow/rename_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <charconv>
@@ -114,6 +115,22 @@ RenameLog::RenameLog(Defaults& defaults, QObject* parent) : QObject(parent), def
         // Not even data: keep its text, so the next save does not destroy it unseen.
         unreadable_ = defaults.string(SettingsKey::renameLog.key).value_or(QString()).toUtf8();
     }
+    // Nothing recorded may stay unwritten when the application ends.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &RenameLog::flush);
+}
+
+RenameLog::~RenameLog() { flush(); }
+
+RenameLog::SaveBatch::SaveBatch(RenameLog& log) : log_(&log) { ++log.batches_; }
+
+RenameLog::SaveBatch::~SaveBatch() {
+    if (!log_) return;
+    if (--log_->batches_ == 0) log_->flush();
+}
+
+void RenameLog::flush() {
+    if (unsaved_) save();
 }
 
 void RenameLog::setEntries(const QList<Entry>& entries) {
@@ -125,10 +142,15 @@ void RenameLog::record(const QString& oldPath, const QString& newPath) {
     entries_.append(Entry{QDir::cleanPath(oldPath), QDir::cleanPath(newPath), now(), std::nullopt});
     if (entries_.size() > kMaxEntries) entries_.remove(0, entries_.size() - kMaxEntries);
     emit entriesChanged();
-    save();
+    if (batches_ > 0) {
+        unsaved_ = true;
+    } else {
+        save();
+    }
 }
 
 void RenameLog::save() {
+    unsaved_ = false;
     if (!defaults_) return;
     QByteArray data;
     try {

@@ -43,6 +43,8 @@ public:
     static RenameLog& shared();
 
     explicit RenameLog(Defaults& defaults, QObject* parent = nullptr);
+    // Writes what a batch left unsaved.
+    ~RenameLog() override;
 
     // Observed through entriesChanged.
     const QList<Entry>& entries() const { return entries_; }
@@ -50,9 +52,27 @@ public:
     // saving; call save() after.
     void setEntries(const QList<Entry>& entries);
 
-    // Appends a rename from `oldPath` to `newPath`, keeps the newest 1000, saves.
+    // Appends a rename from `oldPath` to `newPath`, keeps the newest 1000, saves (at the
+    // end of the batch while one is open).
     void record(const QString& oldPath, const QString& newPath);
     void save();
+    // Saves now what a batch has recorded so far; nothing when all is saved.
+    void flush();
+
+    // While one lives, records are kept in memory and the history is written once, when
+    // the outermost batch ends (a rename of many files writes it once instead of once per
+    // file). Its end comes before the action returns to the event loop, so every rename
+    // shown is stored; call flush() before anything that runs an event loop meanwhile.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(RenameLog& log);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        QPointer<RenameLog> log_;
+    };
 
     // Reverts the entry with this id: absent on success or when there is nothing to do,
     // else the message for the user.
@@ -82,6 +102,8 @@ private:
     QList<Entry> entries_;
     RevertCallback onRevert_;
     std::optional<QByteArray> unreadable_;  // undecodable stored data, kept aside on save
+    int batches_ = 0;
+    bool unsaved_ = false;
 };
 
 }  // namespace orvik

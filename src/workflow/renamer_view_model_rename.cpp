@@ -95,6 +95,9 @@ void RenamerViewModel::renameItem(int index) {
         fail(describe(failure));
         return;
     }
+    // The access panel runs an event loop and the window repaints under it: what this
+    // action renamed so far is stored before it shows.
+    renameLog_.flush();
     if (!FolderAccess::ensureAccess(folder)) {
         fail(localized(QT_TRANSLATE_NOOP3("Orvik", "No permission to rename in this folder.",
                                           "Error when the user declined folder access for "

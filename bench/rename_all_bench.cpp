@@ -1,0 +1,172 @@
+// "Rename All" of 1000 suggested files (real files in a temporary folder) with a full
+// history of 1000 renames: the whole action on the main thread, and the share of it spent
+// writing the history. Goal: under 1 s in all. The same files renamed one at a time (each
+// rename writes the history, as one row's Rename does) show what writing per file costs.
+// Each run goes with the file list on screen (the offscreen platform), as in the window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/defaults.h"
+#include "suggestion/name_suggestion_service.h"
+#include "suggestion/template_store.h"
+#include "test_support.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "workflow/content_view_actions.h"
+#include "workflow/folder_access.h"
+#include "workflow/rename_log.h"
+#include "workflow/renamer_view_model.h"
+
+namespace {
+
+using namespace orvik;
+
+constexpr int kFiles = 1000;
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+class NoSuggester : public NameSuggestionService {
+public:
+    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
+                           const std::optional<NameTemplate>&, bool) override {
+        return {};
+    }
+};
+
+QList<RenameLog::Entry> fullHistory() {
+    QList<RenameLog::Entry> entries;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-400);
+    for (int i = 0; i < RenameLog::kMaxEntries; ++i)
+        entries.append({QStringLiteral("/home/user/Documents/Scans/scan %1.pdf").arg(i),
+                        QStringLiteral("/home/user/Documents/Scans/Invoice ACME %1.pdf").arg(i),
+                        start.addSecs(qint64(i) * 3600), std::nullopt});
+    return entries;
+}
+
+// A fresh folder of 1000 files, listed as suggested, with the history full again.
+struct Round {
+    QString folder;
+    Defaults defaults;
+    RenameLog log;
+    TemplateStore templates;
+    RenamerViewModel vm;
+    FileListView view;
+
+    explicit Round(int n)
+        : folder(scratch().filePath(QStringLiteral("round-%1").arg(n))),
+          defaults(scratch().filePath(QStringLiteral("round-%1.conf").arg(n))),
+          log(defaults),
+          templates(defaults),
+          vm(std::make_shared<NoSuggester>(), templates, log),
+          view(vm) {
+        log.setEntries(fullHistory());
+        log.save();
+        QDir().mkpath(folder);
+        QStringList paths;
+        for (int i = 0; i < kFiles; ++i) {
+            const QString path = folder + QStringLiteral("/scan %1.pdf").arg(i);
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("%PDF-1.4 a small scanned letter");
+            paths << path;
+        }
+        vm.add(paths, true);
+        for (int i = 0; i < kFiles; ++i) {
+            FileItem item = vm.files().at(i);
+            item.status = FileItem::Status::suggested();
+            item.suggestedName = QStringLiteral("Invoice ACME %1 March").arg(i);
+            vm.setFile(i, item);
+        }
+        view.resize(1080, 560);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    ~Round() { QDir(folder).removeRecursively(); }
+
+    bool allRenamed() const {
+        for (const FileItem& f : vm.files())
+            if (!f.status.is(FileItem::Status::Kind::renamed)) return false;
+        return true;
+    }
+};
+
+// One write of a full history, as the action does once at its end.
+double historyWriteSeconds() {
+    Defaults defaults(scratch().filePath(QStringLiteral("write.conf")));
+    RenameLog log(defaults);
+    log.setEntries(fullHistory());
+    log.save();
+    QElapsedTimer clock;
+    constexpr int kWrites = 20;
+    clock.start();
+    for (int i = 0; i < kWrites; ++i) log.save();
+    return double(clock.nsecsElapsed()) / 1e9 / kWrites;
+}
+
+void BM_RenameAllWithAFullHistory(benchmark::State& state) {
+    const double write = historyWriteSeconds();
+    int n = 0;
+    double total = 0;
+    for (auto _ : state) {
+        Round round(n++);
+        QElapsedTimer clock;
+        clock.start();
+        ContentViewActions::renameAllAction(round.vm);
+        // Until the list has shown every change.
+        QCoreApplication::processEvents();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (!round.allRenamed() || round.log.entries().size() != RenameLog::kMaxEntries)
+            state.SkipWithError("not every file was renamed and recorded");
+    }
+    state.counters["historyWrite_ms"] = write * 1000;
+    state.counters["historyShare_%"] = 100 * write * double(state.iterations()) / total;
+}
+BENCHMARK(BM_RenameAllWithAFullHistory)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RenameOneByOneWithAFullHistory(benchmark::State& state) {
+    const double write = historyWriteSeconds();
+    int n = 100;
+    double total = 0;
+    for (auto _ : state) {
+        Round round(n++);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kFiles; ++i) round.vm.rename(round.vm.files().at(i).id);
+        QCoreApplication::processEvents();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (!round.allRenamed()) state.SkipWithError("not every file was renamed");
+    }
+    state.counters["historyWrite_ms"] = write * 1000;
+    state.counters["historyShare_%"] = 100 * write * kFiles * double(state.iterations()) / total;
+}
+BENCHMARK(BM_RenameOneByOneWithAFullHistory)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvik::test::setTestHome(scratch().path());
+    orvik::Defaults::resetStandard(scratch().filePath(QStringLiteral("home/orvik.conf")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
