@@ -1,15 +1,17 @@
-// Intake cost against the size of the tree (and against `find` walking the same tree),
+// Intake cost against the size of the tree, and against find(1) walking the same tree;
 // and the wall time of a suggestion batch against the ideal of five files in flight.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -81,15 +83,19 @@ public:
     }
 };
 
+// The intake alone, on the main thread (the view model is made and dropped untimed).
 void BM_AddTree(benchmark::State& state) {
     const int count = int(state.range(0));
     const QString root = tree(count);
     stores();
     for (auto _ : state) {
-        RenamerViewModel vm(std::make_shared<NoSuggester>(), stores().templates, stores().log);
-        vm.add({root}, true);
-        if (vm.fileCount() != count) state.SkipWithError("not every file was added");
-        benchmark::DoNotOptimize(vm.fileCount());
+        auto vm = std::make_unique<RenamerViewModel>(std::make_shared<NoSuggester>(),
+                                                     stores().templates, stores().log);
+        QElapsedTimer clock;
+        clock.start();
+        vm->add({root}, true);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (vm->fileCount() != count) state.SkipWithError("not every file was added");
     }
     state.SetComplexityN(count);
     state.counters["files/s"] =
@@ -99,28 +105,58 @@ BENCHMARK(BM_AddTree)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// The same walk by find(1) as the yardstick: printing every path (range 1: also every
-// size, which needs a stat per item as the intake does).
+// find(1) walking the same tree and printing every size, which takes one stat per item
+// as the intake does: find -printf '%s\n'.
+double findSeconds(const QString& root) {
+    QProcess find;
+    QElapsedTimer clock;
+    clock.start();
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\n")});
+    find.waitForFinished(-1);
+    benchmark::DoNotOptimize(find.readAllStandardOutput().size());
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 void BM_FindTree(benchmark::State& state) {
+    const QString root = tree(int(state.range(0)));
+    for (auto _ : state) state.SetIterationTime(findSeconds(root));
+}
+BENCHMARK(BM_FindTree)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The two taken in turn, so that a busy machine slows both alike: the median of each and
+// their ratio. Goal: at most 1.5.
+void BM_AddTreeAgainstFind(benchmark::State& state) {
     const int count = int(state.range(0));
     const QString root = tree(count);
-    QStringList arguments{root};
-    if (state.range(1)) arguments << QStringLiteral("-printf") << QStringLiteral("%s %p\n");
+    stores();
+    std::vector<double> adds, finds;
     for (auto _ : state) {
-        QProcess find;
-        find.start(QStringLiteral("find"), arguments);
-        find.waitForFinished(-1);
-        benchmark::DoNotOptimize(find.readAllStandardOutput().size());
+        finds.push_back(findSeconds(root));
+        auto vm = std::make_unique<RenamerViewModel>(std::make_shared<NoSuggester>(),
+                                                     stores().templates, stores().log);
+        QElapsedTimer clock;
+        clock.start();
+        vm->add({root}, true);
+        adds.push_back(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(adds.back());
+        if (vm->fileCount() != count) state.SkipWithError("not every file was added");
     }
-    state.SetComplexityN(count);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["add_ms"] = median(adds) * 1000;
+    state.counters["find_ms"] = median(finds) * 1000;
+    state.counters["ratio"] = median(adds) / median(finds);
 }
-BENCHMARK(BM_FindTree)
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->UseRealTime()
+BENCHMARK(BM_AddTreeAgainstFind)
+    ->Arg(100000)
+    ->Iterations(9)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // 100 files through a suggester that takes 300 ms each: ideally 100 / 5 * 0.3 = 6 s.

@@ -112,10 +112,14 @@ void RenamerViewModel::setFile(int index, const FileItem& item) {
     });
 }
 
-void RenamerViewModel::countIn(const FileItem& item, int sign) {
+void RenamerViewModel::countFigures(const FileItem& item, int sign) {
     if (item.status.is(FileItem::Status::Kind::pending)) pendingCount_ += sign;
     if (item.status.is(FileItem::Status::Kind::processing)) processingCount_ += sign;
     totalByteSize_ += sign * item.byteSize;
+}
+
+void RenamerViewModel::countIn(const FileItem& item, int sign) {
+    countFigures(item, sign);
     auto it = urlCounts_.find(item.url);
     if (sign > 0) {
         if (it == urlCounts_.end()) {

@@ -158,8 +158,14 @@ private:
     void applyResult(const SuggestionResult& result);
     void finishRun();
 
-    // Intake without touching the list: a new item, or nothing when refused.
-    std::optional<FileItem> makeItem(const QString& url, const QSet<QString>& pendingURLs);
+    // Intake: a new item, or nothing when refused. An accepted item's url is counted in
+    // at once (so the same url met again in one intake is refused); the item itself
+    // follows through appendItems.
+    std::optional<FileItem> makeItem(const QString& url);
+    // The same for an item met walking a folder: its path is clean, its extension known
+    // to be supported and its size read already.
+    std::optional<FileItem> makeWalkedItem(QString path, qint64 byteSize);
+    bool claimURL(const QString& url);
     void appendItems(QList<FileItem> items);
     void ensureHistoryIndex();
     bool historyProduced(const QString& url) const;
@@ -167,6 +173,8 @@ private:
     // Every change of a listed file goes through here, so the counts and indexes follow.
     void changeFile(int index, const std::function<void(FileItem&)>& change);
     void countIn(const FileItem& item, int sign);
+    // The counts and size of countIn, without the url.
+    void countFigures(const FileItem& item, int sign);
 
     std::shared_ptr<NameSuggestionService> suggester_;
     TemplateStore& templateStore_;

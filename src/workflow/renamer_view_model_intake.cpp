@@ -1,11 +1,19 @@
 // RenamerViewModel, the intake: the files and folders handed over become rows.
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "extraction/content_extractor.h"
 #include "workflow/path_parts.h"
@@ -28,34 +36,150 @@ QUuid newItemID() {
     return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
+// The supported extensions as the bytes of a name, lower-case.
+const QSet<QByteArray>& supportedExtensionBytes() {
+    static const QSet<QByteArray> set = [] {
+        QSet<QByteArray> bytes;
+        for (const QString& extension : ContentExtractor::supportedExtensions())
+            bytes.insert(extension.toLatin1());
+        return bytes;
+    }();
+    return set;
+}
+
+// Whether the extension of the name `name` (the text after its last dot, unless that
+// dot leads or ends the name) is supported, whatever its case. Every supported extension
+// is ASCII, and no other character lower-cases into one of them, so the bytes tell.
+bool hasSupportedExtension(std::string_view name) {
+    constexpr std::size_t kLongest = 8;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
+    const std::string_view extension = name.substr(dot + 1);
+    if (extension.size() > kLongest) return false;
+    char lower[kLongest];
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(extension[i]);
+        if (c >= 0x80) return false;
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    return supportedExtensionBytes().contains(
+        QByteArray::fromRawData(lower, qsizetype(extension.size())));
+}
+
+// `folder`/`name` in one allocation.
+QString childPath(const QString& folder, std::string_view name) {
+    const bool ascii = std::all_of(name.cbegin(), name.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    QString path;
+    path.reserve(folder.size() + 1 + qsizetype(name.size()));
+    path.append(folder);
+    if (!folder.endsWith(u'/')) path.append(u'/');
+    if (ascii) {
+        path.append(QLatin1String(name.data(), qsizetype(name.size())));
+    } else {
+        path.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    return path;
+}
+
+// Walks `root` depth first, each folder's items in the order the folder lists them and a
+// folder's contents right after the folder itself, as a recursive directory iterator
+// does: hidden items are neither listed nor entered, symbolic links are listed (unless
+// broken) but not entered, pipes, sockets and devices are left out. `visit` gets the
+// path and size (0 unless a regular file) of each item whose extension is supported;
+// others cost no string at all. One stat per such item, relative to its open folder, as
+// find(1) does.
+template <typename Visit>
+void walkFolder(const QString& root, Visit&& visit) {
+    struct Open {
+        DIR* dir;
+        QString path;
+    };
+    const int rootFd =
+        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) return;
+    DIR* rootDir = ::fdopendir(rootFd);
+    if (!rootDir) {
+        ::close(rootFd);
+        return;
+    }
+    std::vector<Open> stack;
+    stack.push_back({rootDir, root});
+    auto sizeOf = [](int folder, const char* name, int flags) -> std::optional<qint64> {
+        struct stat st;
+        if (::fstatat(folder, name, &st, flags) != 0) return std::nullopt;
+        return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    };
+    while (!stack.empty()) {
+        DIR* dir = stack.back().dir;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            ::closedir(dir);
+            stack.pop_back();
+            continue;
+        }
+        // Hidden, and "." and "..".
+        if (entry->d_name[0] == '.') continue;
+        const int folder = ::dirfd(dir);
+        const std::string_view name(entry->d_name);
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = IFTODT(st.st_mode);
+        }
+        const bool wanted = hasSupportedExtension(name);
+        switch (type) {
+            case DT_REG:
+                if (wanted)
+                    if (const auto size = sizeOf(folder, entry->d_name, 0))
+                        visit(childPath(stack.back().path, name), *size);
+                break;
+            case DT_LNK:
+                // Listed as what it points to; a broken one is left out.
+                if (const auto size = sizeOf(folder, entry->d_name, 0); size && wanted)
+                    visit(childPath(stack.back().path, name), *size);
+                break;
+            case DT_DIR: {
+                QString path = childPath(stack.back().path, name);
+                if (wanted) visit(path, 0);
+                const int fd = ::openat(folder, entry->d_name,
+                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd < 0) break;
+                if (DIR* sub = ::fdopendir(fd)) {
+                    stack.push_back({sub, std::move(path)});
+                } else {
+                    ::close(fd);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
     ensureHistoryIndex();
     QList<FileItem> added;
-    QSet<QString> addedURLs;
-    auto consider = [&](const QString& url) {
-        if (auto item = makeItem(url, addedURLs)) {
-            addedURLs.insert(url);
-            added.append(std::move(*item));
-        }
-    };
     for (const QString& url : urls) {
         // Without a sandbox, what the user hands over is reachable as it is: there is no
         // access to start.
         const QFileInfo info(url);
         if (!info.exists()) continue;
         if (info.isDir()) {
-            // Hidden items are neither listed nor entered; symbolic links to folders are
-            // not followed; pipes, sockets and devices are left out. The items' paths
-            // grow from the clean folder path, free of "." and doubled slashes.
-            QDirIterator it(QDir::cleanPath(url), QDir::AllEntries | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) consider(it.next());
+            // The items' paths grow from the clean folder path, free of "." and doubled
+            // slashes.
+            walkFolder(QDir::cleanPath(url), [&](QString path, qint64 size) {
+                if (auto item = makeWalkedItem(std::move(path), size))
+                    added.append(std::move(*item));
+            });
         } else if (info.isFile()) {
             // Not a pipe, socket or device, whatever its name: reading one could block a
             // worker for good.
-            consider(url);
+            if (auto item = makeItem(url)) added.append(std::move(*item));
         }
     }
     const bool any = !added.isEmpty();
@@ -69,19 +193,27 @@ void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
 
 bool RenamerViewModel::addFile(const QString& url) {
     ensureHistoryIndex();
-    auto item = makeItem(url, {});
+    auto item = makeItem(url);
     if (!item) return false;
     appendItems({std::move(*item)});
     return true;
 }
 
-std::optional<FileItem> RenamerViewModel::makeItem(const QString& url,
-                                                   const QSet<QString>& pendingURLs) {
+bool RenamerViewModel::claimURL(const QString& url) {
+    // One lookup: the url is counted in unless it is listed already.
+    const qsizetype before = urlCounts_.size();
+    int& count = urlCounts_[url];
+    if (urlCounts_.size() == before) return false;
+    count = 1;
+    return true;
+}
+
+std::optional<FileItem> RenamerViewModel::makeItem(const QString& url) {
     // The union is built anew on every call: take it once.
     static const QSet<QString> supported = ContentExtractor::supportedExtensions();
     const QString ext = PathParts::extension(url).toLower();
     if (ext.isEmpty() || !supported.contains(ext)) return std::nullopt;
-    if (urlCounts_.contains(url) || pendingURLs.contains(url)) return std::nullopt;
+    if (!claimURL(url)) return std::nullopt;
 
     FileItem item;
     item.id = newItemID();
@@ -93,15 +225,30 @@ std::optional<FileItem> RenamerViewModel::makeItem(const QString& url,
     return item;
 }
 
+std::optional<FileItem> RenamerViewModel::makeWalkedItem(QString path, qint64 byteSize) {
+    if (!claimURL(path)) return std::nullopt;
+    FileItem item;
+    item.id = newItemID();
+    item.byteSize = byteSize;
+    const bool produced =
+        !historyPaths_.isEmpty() &&
+        (historyPaths_.contains(path) || historyNames_.contains(PathParts::lastComponent(path)));
+    item.status = produced ? FileItem::Status::alreadyRenamed() : FileItem::Status::pending();
+    item.url = std::move(path);
+    return item;
+}
+
 void RenamerViewModel::appendItems(QList<FileItem> items) {
     if (items.isEmpty()) return;
     const int first = int(files_.size());
     const int last = first + int(items.size()) - 1;
     emit filesAboutToBeInserted(first, last);
     files_.reserve(files_.size() + items.size());
+    rowOfID_.reserve(rowOfID_.size() + items.size());
     for (FileItem& item : items) {
         rowOfID_.insert(item.id, int(files_.size()));
-        countIn(item, +1);
+        // The url was counted in when the item was made.
+        countFigures(item, +1);
         files_.append(std::move(item));
     }
     emit filesInserted(first, last);
