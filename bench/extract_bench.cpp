@@ -23,6 +23,7 @@
 #include "extraction/rtf_text.h"
 #include "extraction/zip_file.h"
 #include "fixtures/office_fixtures.h"
+#include "fixtures/zip_fixtures.h"
 #include "platform/defaults.h"
 #include "test_support.h"
 
@@ -151,6 +152,37 @@ void BM_Rtf1MB_WholeConversion(benchmark::State& state) {
     }
 }
 
+// Hostile archives of a few megabytes: 65,535 empty sheets, and as many sheet records
+// all pointing at one part's bytes.
+QString manySheets(bool overlapping) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(overlapping ? "overlapping.xlsx" : "many.xlsx");
+    if (QFile::exists(path)) return path;
+    const QByteArray empty = "<worksheet><sheetData/></worksheet>";
+    test::ZipBuilder builder;
+    for (int i = 1; i <= 65535; ++i) {
+        test::ZipEntrySpec entry;
+        entry.name = "xl/worksheets/sheet" + QByteArray::number(i) + ".xml";
+        entry.data = empty;
+        entry.method = 0;
+        if (overlapping && i > 1) {
+            entry.payload = QByteArray();
+            entry.compressedSizeField = quint32(empty.size());
+            entry.localHeaderOffsetField = 0;
+        }
+        builder.add(entry);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(builder.build());
+    return path;
+}
+void BM_Xlsx65535EmptySheets(benchmark::State& state) { extractFile(state, manySheets(false)); }
+void BM_Xlsx65535OverlappingSheetRecords(benchmark::State& state) {
+    extractFile(state, manySheets(true));
+}
+
+BENCHMARK(BM_Xlsx65535EmptySheets)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Xlsx65535OverlappingSheetRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Docx50k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Docx50k_Inflate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Xlsx12Sheets)->Unit(benchmark::kMicrosecond);

@@ -75,6 +75,14 @@ void BM_Pdftotext(benchmark::State& state) {
 BENCHMARK(BM_Pdftotext)->Arg(3)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One dense scanned page: render at 144 dpi and recognise.
+// A document of pages that draw nothing, as a hostile or broken file may be.
+void BM_BlankPages(benchmark::State& state) {
+    const QString path = files().write(QStringLiteral("blank-%1.pdf").arg(state.range(0)),
+                                       test::blankPagesPdf(int(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(ContentExtractor::extractPDF(path));
+}
+BENCHMARK(BM_BlankPages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_RecogniseDensePage(benchmark::State& state) {
     const QString path = scanPdf(QStringLiteral("dense-scan.pdf"), {densePage(0)}, 11);
     const auto document = Poppler::Document::load(path);

@@ -2,9 +2,12 @@
 
 #include <unicode/uchar.h>
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
 
 #include "extraction/content_extractor.h"
 #include "extraction/extract_content.h"
@@ -17,32 +20,48 @@
 namespace orvik::ContentExtractor {
 namespace {
 
-const ZipFile::Entry* findEntry(const QList<ZipFile::Entry>& entries, const QString& name) {
-    for (const ZipFile::Entry& entry : entries) {
-        if (entry.name == name) return &entry;
+// One document's archive: mapped once, its directory listed once, its parts found by
+// name, and each stretch of its bytes read for one part at most, so that records pointing
+// into each other cannot make a reader go over the same data again and again.
+class Archive {
+public:
+    explicit Archive(const QString& path) : file_(path) {
+        if (!file_.isOpen()) return;
+        entries_ = ZipFile::entries(file_.bytes());
+        for (const ZipFile::Entry& entry : entries_) {
+            if (!byName_.contains(entry.name)) byName_.insert(entry.name, &entry);
+        }
     }
-    return nullptr;
-}
 
-// The text of the part named `name` in the file, read anew; none on any failure.
-std::optional<QString> partTextOfFile(const QString& path, const QString& name, bool* changed) {
-    const MappedFile file(path);
-    if (!file.isOpen()) return std::nullopt;
-    const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-    const ZipFile::Entry* entry = findEntry(entries, name);
-    std::optional<QString> text = entry ? partText(*entry, file.bytes()) : std::nullopt;
-    if (file.changed()) *changed = true;
-    return text;
-}
+    bool isOpen() const { return file_.isOpen(); }
+    bool changed() const { return file_.changed(); }
+    const QList<ZipFile::Entry>& entries() const { return entries_; }
 
-QStringList entryNames(const QString& path, bool* changed) {
-    const MappedFile file(path);
-    QStringList names;
-    if (!file.isOpen()) return names;
-    for (const ZipFile::Entry& entry : ZipFile::entries(file.bytes())) names.append(entry.name);
-    if (file.changed()) *changed = true;
-    return names;
-}
+    // The text of the first part of that name; none when there is none, it cannot be
+    // extracted, or its bytes were read for a part before.
+    std::optional<QString> partText(const QString& name) {
+        const ZipFile::Entry* entry = byName_.value(name);
+        if (!entry) return std::nullopt;
+        const std::optional<std::pair<qint64, qint64>> extent =
+            ZipFile::extent(*entry, file_.bytes());
+        if (!extent || overlapsRead(*extent)) return std::nullopt;
+        read_.emplace(extent->first, extent->second);
+        return ContentExtractor::partText(*entry, file_.bytes());
+    }
+
+private:
+    bool overlapsRead(std::pair<qint64, qint64> extent) const {
+        const auto [begin, end] = extent;
+        const auto next = read_.upper_bound(begin);
+        if (next != read_.end() && next->first < end) return true;
+        return next != read_.begin() && std::prev(next)->second > begin;
+    }
+
+    MappedFile file_;
+    QList<ZipFile::Entry> entries_;
+    QHash<QString, const ZipFile::Entry*> byName_;
+    std::map<qint64, qint64> read_;  // begin to end of each stretch read
+};
 
 // A character is at least one UTF-16 unit, so shorter texts need no count.
 bool reachedCap(const QString& text) {
@@ -97,13 +116,11 @@ std::optional<QString> partText(const ZipFile::Entry& entry, const QByteArray& a
 
 Extraction extractDOCX(const QString& path) {
     {
-        const MappedFile file(path);
-        if (file.isOpen()) {
-            const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-            const ZipFile::Entry* entry = findEntry(entries, QStringLiteral("word/document.xml"));
+        Archive archive(path);
+        if (archive.isOpen()) {
             const std::optional<QString> text =
-                entry ? partText(*entry, file.bytes()) : std::nullopt;
-            if (file.changed()) return changedWhileRead();
+                archive.partText(QStringLiteral("word/document.xml"));
+            if (archive.changed()) return changedWhileRead();
             if (text) {
                 Extraction result = finishText(*text);
                 if (result.isContent()) return result;
@@ -114,26 +131,18 @@ Extraction extractDOCX(const QString& path) {
 }
 
 Extraction extractXLSX(const QString& path) {
-    QString shared;
-    bool changed = false;
-    {
-        const MappedFile file(path);
-        if (file.isOpen()) {
-            const QList<ZipFile::Entry> entries = ZipFile::entries(file.bytes());
-            if (const ZipFile::Entry* entry =
-                    findEntry(entries, QStringLiteral("xl/sharedStrings.xml"))) {
-                shared = partText(*entry, file.bytes()).value_or(QString());
-            }
-            if (file.changed()) return changedWhileRead();
-        }
-    }
+    Archive archive(path);
+    const QString shared =
+        archive.partText(QStringLiteral("xl/sharedStrings.xml")).value_or(QString());
+    if (archive.changed()) return changedWhileRead();
     // The shared-string table alone stands for the workbook when it has any real size.
     if (text::graphemeCount(shared) > 19) return finishText(shared);
 
     // Plain string order, sheet10 before sheet2: code points of the composed form
     // (the order of their UTF-8 bytes), not UTF-16 units.
     QList<std::pair<QByteArray, QString>> sheets;  // sort key and name
-    for (const QString& name : entryNames(path, &changed)) {
+    for (const ZipFile::Entry& entry : archive.entries()) {
+        const QString& name = entry.name;
         if (name.startsWith(u"xl/worksheets/") && name.endsWith(u".xml"))
             sheets.append({name.normalized(QString::NormalizationForm_C).toUtf8(), name});
     }
@@ -142,21 +151,21 @@ Extraction extractXLSX(const QString& path) {
 
     QString text = shared;
     for (const auto& [key, sheet] : sheets) {
-        const std::optional<QString> sheetText = partTextOfFile(path, sheet, &changed);
-        if (changed) return changedWhileRead();
+        const std::optional<QString> sheetText = archive.partText(sheet);
         if (!sheetText) continue;
         text += u' ';
         text += *sheetText;
         if (reachedCap(text)) break;
     }
-    if (changed) return changedWhileRead();
+    if (archive.changed()) return changedWhileRead();
     return finishText(text);
 }
 
 Extraction extractPPTX(const QString& path) {
-    bool changed = false;
+    Archive archive(path);
     QList<std::pair<qint64, QString>> slides;  // number and name
-    for (const QString& name : entryNames(path, &changed)) {
+    for (const ZipFile::Entry& entry : archive.entries()) {
+        const QString& name = entry.name;
         if (name.startsWith(u"ppt/slides/slide") && name.endsWith(u".xml"))
             slides.append({slideNumber(name), name});
     }
@@ -165,14 +174,13 @@ Extraction extractPPTX(const QString& path) {
 
     QString text;
     for (const auto& [number, slide] : slides) {
-        const std::optional<QString> slideText = partTextOfFile(path, slide, &changed);
-        if (changed) return changedWhileRead();
+        const std::optional<QString> slideText = archive.partText(slide);
         if (!slideText) continue;
         text += u' ';
         text += *slideText;
         if (reachedCap(text)) break;
     }
-    if (changed) return changedWhileRead();
+    if (archive.changed()) return changedWhileRead();
     return finishText(text);
 }
 

@@ -47,23 +47,54 @@ Extraction extractPDF(PdfPageSource& pages) {
     return finishText(texts.join(QLatin1Char(' ')));
 }
 
-QImage renderPDFPage(const Poppler::Page& page) {
+namespace {
+
+// Twice the point size; a poster-sized page at that size would take gigabytes, so such a
+// page is rendered just small enough to fit the cap instead. 0 for a page of no size.
+double renderDpi(const Poppler::Page& page) {
     const QSizeF points = page.pageSizeF();
-    if (points.isEmpty()) return QImage();
-    // A poster-sized page at twice its size would take gigabytes; such a page is rendered
-    // just small enough to fit the cap instead.
+    if (points.isEmpty()) return 0;
     double dpi = kPageRenderDpi;
     const double pixels = (points.width() * 2) * (points.height() * 2);
     // (A little under the exact factor, as the rendered size is rounded up.)
     if (pixels > double(kMaxRenderPixels))
         dpi *= 0.999 * std::sqrt(double(kMaxRenderPixels) / pixels);
+    return dpi;
+}
+
+bool isOneColour(const QImage& image) {
+    if (image.isNull()) return false;
+    const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const quint32 first = *reinterpret_cast<const quint32*>(pixels.constScanLine(0));
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (line[x] != first) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QImage renderPDFPage(const Poppler::Page& page) {
+    const double dpi = renderDpi(page);
+    if (dpi <= 0) return QImage();
     return page.renderToImage(dpi, dpi);
+}
+
+bool pageShowsNothing(const Poppler::Page& page) {
+    const double dpi = renderDpi(page) / kBlankTestReduction;
+    return dpi > 0 && isOneColour(page.renderToImage(dpi, dpi));
 }
 
 QString ocrPDFPage(const Poppler::Page& page) {
     try {
+        // A document of thousands of empty pages is not rendered and read page by page.
+        if (pageShowsNothing(page)) return QString();
         const QImage image = renderPDFPage(page);
-        if (image.isNull()) return QString();
+        // Recognition finds nothing on a page of one colour, and takes its time doing so.
+        if (image.isNull() || isOneColour(image)) return QString();
         const int dpi = qRound(72.0 * image.width() / page.pageSizeF().width());
         return TextRecognizer::recognise(image, dpi);
     } catch (...) {

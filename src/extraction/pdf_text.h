@@ -27,6 +27,12 @@ Extraction extractPDF(PdfPageSource& pages);
 // anything fails. Never throws.
 QString ocrPDFPage(const Poppler::Page& page);
 
+// Whether the page, rendered at an eighth of the size recognition reads it at, is all one
+// colour. Antialiased, a mark shows there down to a sixteenth of one such pixel, which is
+// a few pixels at the full size: less than recognition reads a character from.
+bool pageShowsNothing(const Poppler::Page& page);
+inline constexpr int kBlankTestReduction = 8;
+
 // The page rendered at twice its point size (144 dpi), as recognition reads it; a null
 // image when rendering fails. A page larger than kMaxRenderPixels at that size is
 // rendered at the size that fits.

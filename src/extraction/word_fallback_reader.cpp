@@ -2,10 +2,14 @@
 
 #include <zlib.h>
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string_view>
 
 #include "extraction/xml_parser.h"
@@ -57,24 +61,36 @@ public:
     explicit LenientArchive(const QByteArray& bytes) : bytes_(bytes) {
         central_ = ZipFile::entries(bytes);
         if (central_.isEmpty()) scanLocalHeaders();
-        for (const ZipFile::Entry& e : central_) names_.append(e.name);
+        for (qsizetype i = 0; i < central_.size(); ++i) {
+            names_.append(central_[i].name);
+            centralByName_[central_[i].name].append(i);
+        }
         for (const LocalRecord& r : local_) names_.append(r.name);
+        nameSet_ = QSet<QString>(names_.begin(), names_.end());
     }
 
-    bool contains(const QString& name) const { return names_.contains(name); }
+    bool contains(const QString& name) const { return nameSet_.contains(name); }
     const QStringList& names() const { return names_; }
 
+    // Records found by name, not by a walk over all of them, and each stretch of the
+    // bytes read for one part at most: records pointing into each other cannot make this
+    // go over the same data again and again.
     std::optional<QByteArray> part(const QString& name) {
-        for (const ZipFile::Entry& e : central_) {
-            if (e.name != name) continue;
-            if (std::optional<QByteArray> data = ZipFile::extract(e, bytes_, kPartCap)) return data;
+        for (const qsizetype i : centralByName_.value(name)) {
+            const ZipFile::Entry& e = central_[i];
+            if (const auto extent = ZipFile::extent(e, bytes_)) {
+                if (overlapsRead(*extent)) continue;
+                if (std::optional<QByteArray> data = ZipFile::extract(e, bytes_, kPartCap)) {
+                    read_.emplace(extent->first, extent->second);
+                    return data;
+                }
+            }
             if (std::optional<QByteArray> data = fromLocalHeader(e.localHeaderOffset, &e))
                 return data;
         }
         if (!scanned_) scanLocalHeaders();
-        for (const LocalRecord& r : local_) {
-            if (r.name != name) continue;
-            if (std::optional<QByteArray> data = fromLocalHeader(r.headerOffset, nullptr))
+        for (const qsizetype i : localByName_.value(name)) {
+            if (std::optional<QByteArray> data = fromLocalHeader(local_[i].headerOffset, nullptr))
                 return data;
         }
         return std::nullopt;
@@ -94,6 +110,7 @@ private:
             const qint64 nameLength = readUInt16(bytes_, h + 26);
             if (h + 30 + nameLength > n) break;
             local_.append({QString::fromUtf8(data + h + 30, qsizetype(nameLength)), h});
+            localByName_[local_.last().name].append(local_.size() - 1);
             p = h + 4;  // the data may itself hold further headers' bytes; only names matter
         }
     }
@@ -101,14 +118,31 @@ private:
     // The entry's data read from its local header, tolerating a cut-off archive or
     // sizes that do not match: stored data up to what is there, deflated data up to
     // where its stream breaks.
-    std::optional<QByteArray> fromLocalHeader(qint64 h, const ZipFile::Entry* central) const {
+    std::optional<QByteArray> fromLocalHeader(qint64 h, const ZipFile::Entry* central) {
+        std::optional<QByteArray> data;
+        const qint64 end = readLocal(h, central, &data);
+        if (!data || overlapsRead({h, end})) return std::nullopt;
+        read_.emplace(h, end);
+        return data;
+    }
+
+    bool overlapsRead(std::pair<qint64, qint64> extent) const {
+        const auto [begin, end] = extent;
+        const auto next = read_.upper_bound(begin);
+        if (next != read_.end() && next->first < end) return true;
+        return next != read_.begin() && std::prev(next)->second > begin;
+    }
+
+    // Reads the data behind a local header into `out`; answers where that data ends.
+    qint64 readLocal(qint64 h, const ZipFile::Entry* central,
+                     std::optional<QByteArray>* out) const {
         const qint64 n = bytes_.size();
         if (h < 0 || h + 30 > n || ZipFile::readUInt32(bytes_, qsizetype(h)) != kLocalSignature)
-            return std::nullopt;
+            return h;
         const qint64 method = central ? central->method : readUInt16(bytes_, h + 8);
         qint64 size = central ? central->compressedSize : ZipFile::readUInt32(bytes_, h + 18);
         const qint64 start = h + 30 + readUInt16(bytes_, h + 26) + readUInt16(bytes_, h + 28);
-        if (start > n) return std::nullopt;
+        if (start > n) return h;
         if (size <= 0 || start + size > n) size = n - start;
         const char* data = bytes_.constData() + start;
         if (method == 0) {
@@ -125,10 +159,11 @@ private:
                     next = memmem(static_cast<const char*>(next) + 1, size_t(n - at - 1), "PK", 2);
                 }
             }
-            return QByteArray(data, qsizetype(std::min(size, kPartCap)));
+            *out = QByteArray(data, qsizetype(std::min(size, kPartCap)));
+        } else if (method == 8) {
+            *out = inflatePartially(data, size, kPartCap);
         }
-        if (method == 8) return inflatePartially(data, size, kPartCap);
-        return std::nullopt;
+        return start + size;
     }
 
     quint32 readUInt32Local(qint64 offset) const {
@@ -139,6 +174,10 @@ private:
     QList<ZipFile::Entry> central_;
     QList<LocalRecord> local_;
     QStringList names_;
+    QSet<QString> nameSet_;
+    QHash<QString, QList<qsizetype>> centralByName_;
+    QHash<QString, QList<qsizetype>> localByName_;
+    std::map<qint64, qint64> read_;  // begin to end of each stretch read
     bool scanned_ = false;
 };
 
@@ -248,14 +287,17 @@ QStringList companionParts(LenientArchive& archive, const QString& main) {
         }
     }
     QStringList result;
+    QSet<QString> taken{main};
     for (QStringList& names : byKind) {
         // header2 before header10
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return a.size() != b.size() ? a.size() < b.size() : a < b;
         });
         for (const QString& name : names) {
-            if (!result.contains(name) && name != main && archive.contains(name))
+            if (!taken.contains(name) && archive.contains(name)) {
+                taken.insert(name);
                 result.append(name);
+            }
         }
     }
     return result;

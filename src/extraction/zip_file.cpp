@@ -159,7 +159,10 @@ QList<Entry> entries(const QByteArray& bytes) {
     return result;
 }
 
-std::optional<QByteArray> extract(const Entry& entry, const QByteArray& bytes, qint64 maxLength) {
+namespace {
+
+// The entry's data, [start, end), behind its local header.
+std::optional<std::pair<qint64, qint64>> dataOf(const Entry& entry, const QByteArray& bytes) {
     const qint64 n = bytes.size();
     const qint64 header = entry.localHeaderOffset;
     if (header < 0 || header + kLocalHeaderSize > n ||
@@ -171,6 +174,21 @@ std::optional<QByteArray> extract(const Entry& entry, const QByteArray& bytes, q
         header + kLocalHeaderSize + readUInt16(bytes, header + 26) + readUInt16(bytes, header + 28);
     const qint64 end = start + entry.compressedSize;
     if (end > n) return std::nullopt;
+    return std::pair{start, end};
+}
+
+}  // namespace
+
+std::optional<std::pair<qint64, qint64>> extent(const Entry& entry, const QByteArray& bytes) {
+    const std::optional<std::pair<qint64, qint64>> data = dataOf(entry, bytes);
+    if (!data) return std::nullopt;
+    return std::pair{entry.localHeaderOffset, data->second};
+}
+
+std::optional<QByteArray> extract(const Entry& entry, const QByteArray& bytes, qint64 maxLength) {
+    const std::optional<std::pair<qint64, qint64>> data = dataOf(entry, bytes);
+    if (!data) return std::nullopt;
+    const auto [start, end] = *data;
 
     switch (entry.method) {
         case 0: {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // A small reader for the zip archives Office documents are: it lists the central
 // directory and extracts single stored or deflated entries, up to a size cap. No
@@ -33,6 +34,11 @@ quint32 readUInt32(const QByteArray& bytes, qsizetype offset);
 
 // The central directory's records in directory order; possibly empty.
 QList<Entry> entries(const QByteArray& bytes);
+
+// Where the entry lies in the archive: from its local header to the end of its data, as
+// offsets [begin, end); none when the local header is not there or the data runs past the
+// end. Records of a sound archive never share bytes.
+std::optional<std::pair<qint64, qint64>> extent(const Entry& entry, const QByteArray& bytes);
 
 // The entry's uncompressed bytes, at most `maxLength` of them; none when the entry
 // cannot be extracted. A deflated entry whose stream does not fill

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "extraction/content_extractor.h"
 #include "extraction/word_fallback_reader.h"
 #include "extraction/zip_file.h"
@@ -236,6 +238,63 @@ TEST_F(OfficeTextTest, SheetOrderIsCodePointOrderOfTheComposedName) {
             .addDeflated("xl/worksheets/sheetf.xml", test::inlineStringSheetXml({"letter"}))
             .build();
     EXPECT_EQ(textOf(extractXLSX(write("order.xlsx", xlsx))), "letter acute fullwidth emoji");
+}
+
+// An archive of `count` parts named by `nameOf`, every record but the first pointing
+// at the first one's bytes, as a hostile file may have it; after the parts in `before`.
+QByteArray overlappingArchive(const QByteArray& content, int count,
+                              const std::function<QByteArray(int)>& nameOf,
+                              const QList<std::pair<QByteArray, QByteArray>>& before = {}) {
+    test::ZipBuilder builder;
+    test::ZipBuilder prefix;
+    for (const auto& [name, data] : before) {
+        builder.addDeflated(name, data);
+        prefix.addDeflated(name, data);
+    }
+    const QByteArray prefixBytes = prefix.build();
+    const quint32 first =
+        before.isEmpty() ? 0
+                         : ZipFile::readUInt32(
+                               prefixBytes, *ZipFile::findEndOfCentralDirectory(prefixBytes) + 16);
+    const QByteArray deflated = test::rawDeflate(content);
+    for (int i = 1; i <= count; ++i) {
+        test::ZipEntrySpec entry;
+        entry.name = nameOf(i);
+        entry.data = content;
+        entry.payload = i == 1 ? deflated : QByteArray();
+        entry.compressedSizeField = quint32(deflated.size());
+        if (i > 1) entry.localHeaderOffsetField = first;
+        builder.add(entry);
+    }
+    return builder.build();
+}
+
+TEST_F(OfficeTextTest, BytesOfAPartAreReadOnceWhateverRecordsPointAtThem) {
+    const QByteArray sheet = test::inlineStringSheetXml({"Quarterly totals", "by region"});
+    const QByteArray slide = test::slideXml({"Roadmap for the year", "agenda"});
+    const auto sheetName = [](int i) {
+        return "xl/worksheets/sheet" + QByteArray::number(i) + ".xml";
+    };
+    const auto slideName = [](int i) {
+        return "ppt/slides/slide" + QByteArray::number(i) + ".xml";
+    };
+    EXPECT_EQ(textOf(extractXLSX(write("overlap.xlsx", overlappingArchive(sheet, 400, sheetName)))),
+              "Quarterly totals by region");
+    EXPECT_EQ(textOf(extractPPTX(write("overlap.pptx", overlappingArchive(slide, 400, slideName)))),
+              "Roadmap for the year agenda");
+    // The Word fallback, reading headers because the document itself has no text.
+    const QByteArray header = test::wordHeaderXml("Header text of the page");
+    const QByteArray headers = overlappingArchive(
+        header, 400, [](int i) { return "word/header" + QByteArray::number(i) + ".xml"; },
+        {{"word/document.xml", test::wordDocumentXml({})}});
+    EXPECT_EQ(WordFallbackReader::plainText(headers).value_or(QString()).trimmed(),
+              "Header text of the page");
+    // Two records of one name: the first is the part, read once.
+    const QByteArray twice = test::ZipBuilder()
+                                 .addDeflated("ppt/slides/slide1.xml", slide)
+                                 .addDeflated("ppt/slides/slide1.xml", test::slideXml({"other"}))
+                                 .build();
+    EXPECT_EQ(textOf(extractPPTX(write("twice.pptx", twice))), "Roadmap for the year agenda");
 }
 
 TEST_F(OfficeTextTest, SlidesAreReadByNumber) {

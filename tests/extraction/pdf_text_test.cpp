@@ -232,6 +232,28 @@ TEST_F(PdfTextTest, RecognitionStopsAfterThePageThatReachesTheCap) {
     }
 }
 
+TEST_F(PdfTextTest, OnlyPagesThatShowNothingAreLeftUnrecognised) {
+    const auto document = Poppler::Document::load(write("blank.pdf", test::blankPagesPdf(3)));
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ContentExtractor::pageShowsNothing(*document->page(i)));
+    EXPECT_EQ(ContentExtractor::extractPDF(write("blank.pdf", test::blankPagesPdf(300))),
+              Extraction::noTextFound());
+
+    // Anything recognition could read shows at the reduced size: small print drawn or
+    // scanned, and a lone full stop on a scan.
+    const QList<test::FixturePage> marked = {
+        {QStringLiteral("Invoice 2025-0042"), {}, 6},
+        {{}, QStringLiteral("Invoice 2025-0042"), 6},
+        {{}, QStringLiteral("."), 8},
+    };
+    const auto pages = Poppler::Document::load(write("marked.pdf", test::pdfWithPages(marked)));
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->numPages(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(ContentExtractor::pageShowsNothing(*pages->page(i)));
+    }
+}
+
 TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
     const struct {
         const char* name;
