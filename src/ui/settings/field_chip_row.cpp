@@ -64,7 +64,7 @@ void FieldChipRow::setFields(const QList<TemplateField>& fields) {
         connect(chip, &FieldChip::removeRequested, this, &FieldChipRow::removeRequested);
         connect(chip, &FieldChip::fieldDropped, this, &FieldChipRow::fieldDropped);
         layout_->insertWidget(index++, chip, 0, Qt::AlignVCenter);
-        chip->show();
+        if (isVisible()) chip->show();
         chips_.append(chip);
     }
     bool missing = false;

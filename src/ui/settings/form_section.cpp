@@ -129,8 +129,11 @@ void FormSection::insertRow(int index, QWidget* row) {
     QWidget* frame = frameFor(row, card_);
     row->installEventFilter(this);
     card_->rowLayout()->insertWidget(index, frame);
-    // Shown now rather than on the next turn of the event loop, unless the row was hidden.
-    frame->setVisible(!explicitlyHidden(row));
+    // Into a section on screen: shown now rather than on the next turn of the event loop.
+    if (explicitlyHidden(row))
+        frame->hide();
+    else if (card_->isVisible())
+        frame->show();
     card_->update();
 }
 

@@ -33,8 +33,10 @@ FormSection* GroupedForm::addSection() {
 void GroupedForm::insertSection(int index, FormSection* section) {
     const int count = layout_->count() - 1;  // the stretch stays last
     layout_->insertWidget(index < 0 || index > count ? count : index, section);
-    // Shown now rather than on the next turn of the event loop, so that it can take focus.
-    if (!(section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+    // Into a form on screen: shown now rather than on the next turn of the event loop, so
+    // that it can take focus at once. (Into a form not yet shown it comes with the form.)
+    if (content_->isVisible() &&
+        !(section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         section->show();
 }
 

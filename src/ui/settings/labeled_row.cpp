@@ -49,7 +49,7 @@ void LabeledRow::setSubtitleWidget(QWidget* subtitle) {
     subtitle_->hide();
     if (!subtitle) return;
     labels_->addWidget(subtitle);
-    subtitle->show();
+    if (isVisible()) subtitle->show();
 }
 
 void LabeledRow::setControl(QWidget* control, Placement placement) {
@@ -68,8 +68,9 @@ void LabeledRow::setControl(QWidget* control, Placement placement) {
         layout_->setStretch(0, 1);
         layout_->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
-    // Shown now rather than on the next turn of the event loop.
-    if (!(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+    // Into a row on screen: shown now rather than on the next turn of the event loop.
+    if (isVisible() &&
+        !(control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide)))
         control->show();
 }
 

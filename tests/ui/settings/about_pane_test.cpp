@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "eventually.h"
 #include "fixtures/keychain_fixtures.h"
 #include "platform/http_client.h"
 #include "platform/keychain.h"
@@ -67,7 +68,7 @@ TEST_F(AboutPaneTest, TheHeaderShowsTheMarkTheNameTheTaglineAndTheUpdateCheck) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Renames files fast based on their contents.")));
     EXPECT_EQ(pane->updateButton()->accessibleName(), QStringLiteral("Check for Updates…"));
     EXPECT_FALSE(pane->updateButton()->isEnabled());
-    EXPECT_TRUE(test::waitFor([&] { return fresh.canCheckForUpdates(); }));
+    EXPECT_EVENTUALLY(fresh.canCheckForUpdates());
     EXPECT_TRUE(pane->updateButton()->isEnabled());
 }
 

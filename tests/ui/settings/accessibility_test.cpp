@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QTest>
 
+#include "eventually.h"
 #include "settings_test_support.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/templates_pane.h"
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(act(find(root, title, QAccessible::RadioButton))) << title.toStdString();
         // Pressing goes through an animated click: let it finish.
         QTest::qWait(0);
-        EXPECT_TRUE(test::waitFor([&] { return view->detail() && view->detail()->isVisible(); }));
+        EXPECT_EVENTUALLY(view->detail() && view->detail()->isVisible());
     }
 
     std::unique_ptr<TemplateStore> templates;
@@ -72,16 +73,14 @@ TEST_F(AccessibilityTest, TheSwitchesAreCheckBoxesNamedByTheirTextAndToggleTheir
     ASSERT_NE(tags, nullptr);
     EXPECT_FALSE(tags->state().checked);
     ASSERT_TRUE(act(tags));
-    EXPECT_TRUE(
-        test::waitFor([] { return Defaults::standard().flag(SettingsKey::writeFinderTags); }));
+    EXPECT_EVENTUALLY(Defaults::standard().flag(SettingsKey::writeFinderTags));
     EXPECT_TRUE(tags->state().checked);
 
     openTab(QStringLiteral("Watch Folder"));
     QAccessibleInterface* existing = find(
         root, QStringLiteral("Also include files already in this folder"), QAccessible::CheckBox);
     ASSERT_TRUE(act(existing));
-    EXPECT_TRUE(test::waitFor(
-        [] { return Defaults::standard().flag(SettingsKey::watchFolderIncludeExisting); }));
+    EXPECT_EVENTUALLY(Defaults::standard().flag(SettingsKey::watchFolderIncludeExisting));
     EXPECT_NE(find(root, QStringLiteral("Suggest names for new files automatically"),
                    QAccessible::CheckBox),
               nullptr);
@@ -93,7 +92,7 @@ TEST_F(AccessibilityTest, ChipsAndTheirRemoveButtonsAreFoundByTheirTextsAndWork)
     openTab(QStringLiteral("Templates"));
     ASSERT_TRUE(
         act(find(root, QStringLiteral("Edit"), QAccessible::Button, QStringLiteral("Untitled"))));
-    EXPECT_TRUE(test::waitFor([&] {
+    EXPECT_TRUE(test::eventually([&] {
         auto* pane = qobject_cast<TemplatesPane*>(view->detail());
         return pane && pane->editor();
     }));
@@ -102,8 +101,7 @@ TEST_F(AccessibilityTest, ChipsAndTheirRemoveButtonsAreFoundByTheirTextsAndWork)
     QAccessibleInterface* remove = find(root, QStringLiteral("Remove Field"), QAccessible::Button,
                                         label(TemplateField::vendor));
     ASSERT_TRUE(act(remove));
-    EXPECT_TRUE(test::waitFor(
-        [&] { return templateWithID(templates->templates(), id)->fields.size() == 1; }));
+    EXPECT_EVENTUALLY(templateWithID(templates->templates(), id)->fields.size() == 1);
     EXPECT_EQ(templateWithID(templates->templates(), id)->fields,
               QList<TemplateField>{TemplateField::date});
     EXPECT_NE(find(root, QStringLiteral("Add Field"), QAccessible::Button), nullptr);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QTest>
 
+#include "eventually.h"
 #include "folder_dialog_support.h"
 #include "settings_test_support.h"
 #include "ui/settings/elided_label.h"
@@ -67,7 +68,7 @@ TEST_F(FoldersPaneTest, AskingForFinderControlHereIsRefusedAndTheButtonStays) {
     QPointer<StyledButton> before = pane->grantButton();
     QTest::mouseClick(before, Qt::LeftButton);
     // The answer comes back later, on the main thread; there is no Finder, so: denied.
-    EXPECT_TRUE(test::waitFor([&] { return pane->grantButton() != before.data(); }));
+    EXPECT_EVENTUALLY(pane->grantButton() != before.data());
     EXPECT_FALSE(pane->finderGranted());
     ASSERT_NE(pane->grantButton(), nullptr);
     EXPECT_TRUE(pane->grantButton()->isVisibleTo(pane));
@@ -87,7 +88,7 @@ TEST_F(FoldersPaneTest, GrantsAddedInTheChooserAreListedSortedIgnoringCaseAndSur
     auto* path = qobject_cast<ElidedLabel*>(pane->folderRows()[0]->subtitleWidget());
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->text(), folder("Alpha"));
-    EXPECT_TRUE(test::waitFor([&] { return !pane->chooser(); }));
+    EXPECT_EVENTUALLY(!pane->chooser());
 
     // A folder already granted keeps its one row.
     QTest::mouseClick(pane->addButton(), Qt::LeftButton);

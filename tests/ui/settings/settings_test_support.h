@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -37,18 +36,6 @@ inline void freshSettings() {
 
 inline void setInterfaceLanguage(const QString& code) {
     Defaults::standard().setString(SettingsKey::uiLanguage, code);
-}
-
-// Lets the event loop run until `condition` holds or `timeoutMs` has passed; whether it
-// came to hold. (QTRY_* report to QtTest, not to GoogleTest.)
-template <typename Condition>
-bool waitFor(Condition condition, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
 }
 
 // A window to hold a view under test, shown and active.

@@ -8,10 +8,13 @@
 #include <QTest>
 #include <QUrl>
 
+#include "eventually.h"
 #include "settings_test_support.h"
 #include "ui/palette.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
+#include "ui/settings/form_section.h"
+#include "ui/settings/grouped_form.h"
 #include "ui/settings/language_pane.h"
 #include "ui/settings/round_close_button.h"
 #include "ui/settings/settings_links.h"
@@ -124,7 +127,7 @@ TEST_F(SettingsViewTest, AChangeOfTabBuildsThePaneAnewAndDropsTheOldOne) {
     QPointer<SettingsPane> old = view->detail();
     QTest::mouseClick(view->tabRows()[0], Qt::LeftButton);
     QTest::mouseClick(view->tabRows()[1], Qt::LeftButton);
-    EXPECT_TRUE(test::waitFor([&] { return old.isNull(); }));
+    EXPECT_EVENTUALLY(old.isNull());
     auto* fresh = qobject_cast<TemplatesPane*>(view->detail());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->editor(), nullptr);
@@ -160,8 +163,7 @@ TEST_F(SettingsViewTest, AssistiveToolsFindEachTabByItsTitleAndSwitchTabsWithIt)
         const QStringList actions = tab->actionInterface()->actionNames();
         ASSERT_FALSE(actions.isEmpty());
         tab->actionInterface()->doAction(actions.first());
-        EXPECT_TRUE(
-            test::waitFor([&] { return view->selectedTab() == SettingsView::tabIDs()[i]; }));
+        EXPECT_EVENTUALLY(view->selectedTab() == SettingsView::tabIDs()[i]);
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(view->tabRows()[i])->state().checked);
     }
     QAccessibleInterface* docs = QAccessible::queryAccessibleInterface(view->documentationRow());
@@ -169,6 +171,28 @@ TEST_F(SettingsViewTest, AssistiveToolsFindEachTabByItsTitleAndSwitchTabsWithIt)
     EXPECT_EQ(docs->role(), QAccessible::Button);
     QAccessibleInterface* close = QAccessible::queryAccessibleInterface(view->closeButton());
     EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("Done"));
+}
+
+TEST_F(SettingsViewTest, EveryRowOfEveryPaneGetsTheHeightItsContentNeeds) {
+    FolderAccess::addFolder(test::testHome());
+    Defaults::standard().setString(SettingsKey::watchFolderPath, test::testHome());
+    for (const QString& id : SettingsView::tabIDs()) {
+        SCOPED_TRACE(id.toStdString());
+        Defaults::standard().setString(SettingsKey::settingsSelectedTab, id);
+        auto view = openView();
+        if (auto* pane = qobject_cast<TemplatesPane*>(view->detail()))
+            pane->editTemplate(QStringLiteral("invoice"));
+        QCoreApplication::processEvents();
+        for (FormSection* section : view->detail()->form()->sections()) {
+            for (QWidget* row : section->rows()) {
+                if (!row->isVisibleTo(view.get())) continue;
+                const int needed = row->hasHeightForWidth() ? row->heightForWidth(row->width())
+                                                            : row->minimumSizeHint().height();
+                EXPECT_GE(row->height(), needed) << row->metaObject()->className();
+                EXPECT_GT(row->height(), 0);
+            }
+        }
+    }
 }
 
 TEST_F(SettingsViewTest, TheSidebarLooksAsDrawn) {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QTest>
 
+#include "eventually.h"
 #include "folder_dialog_support.h"
 #include "settings_test_support.h"
 #include "ui/settings/elided_label.h"
@@ -88,7 +89,7 @@ TEST_F(TagsWatchPaneTest, WatchingOnWithoutAFolderAsksForOneOnceAndCancelLeavesI
     EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
     EXPECT_EQ(window->widget->findChildren<QFileDialog*>().size(), 1);
     test::cancel(chooser);
-    EXPECT_TRUE(test::waitFor([&] { return chooser.isNull(); }));
+    EXPECT_EVENTUALLY(chooser.isNull());
     EXPECT_TRUE(watch->watchSwitch()->isChecked());
     EXPECT_TRUE(flag(SettingsKey::watchFolderEnabled));
     EXPECT_EQ(path(), QStringLiteral("-"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "drag_support.h"
+#include "eventually.h"
 #include "settings_test_support.h"
 #include "ui/compatible_popover.h"
 #include "ui/popover_picker_row.h"
@@ -133,8 +134,7 @@ TEST_F(TemplateEditorTest, ChipsAreReorderedByRealDragAndDrop) {
         // Even an unchanged order is written once.
         EXPECT_EQ(writes.count(), 1);
         // The chips follow, in the new order.
-        EXPECT_TRUE(
-            test::waitFor([&] { return editor->chipRow()->chips().size() == c.expected.size(); }));
+        EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == c.expected.size());
         QList<F> shown;
         for (FieldChip* c2 : editor->chipRow()->chips()) shown << c2->field();
         EXPECT_EQ(raw(shown), raw(c.expected));
@@ -163,13 +163,13 @@ TEST_F(TemplateEditorTest, TextFromAnotherApplicationNamingAFieldGoesWhereItIsDr
               Qt::CopyAction);
     EXPECT_EQ(raw(storedFields(id)), raw({F::parties, F::date, F::title}));
 
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 3; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 3);
     QWidget* row = editor->chipRow();
     test::dropOn(row, QPoint(row->width() - 10, row->height() / 2),
                  *test::textFromElsewhere("vendor"));
     EXPECT_EQ(raw(storedFields(id)), raw({F::parties, F::date, F::title, F::vendor}));
     // A drop on the Add Field button lands on the row around it: at the end.
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 4; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 4);
     StyledButton* add = editor->chipRow()->addFieldButton();
     test::dropOn(add, add->rect().center(), *test::textFromElsewhere("amount"));
     EXPECT_EQ(raw(storedFields(id)), raw({F::parties, F::date, F::title, F::vendor, F::amount}));
@@ -246,12 +246,12 @@ TEST_F(TemplateEditorTest, RemoveMarksOnlyFromTwoFieldsUpAndAddFieldOnlyWhileOne
     TemplateEditorSection* editor = open(id);
     QTest::mouseClick(chip(editor, F::title)->removeButton(), Qt::LeftButton);
     EXPECT_EQ(raw(storedFields(id)), raw({F::date}));
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 1; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 1);
     EXPECT_EQ(editor->chipRow()->chips().first()->removeButton(), nullptr);
 
     store->update(
         {id, std::nullopt, {F::date, F::vendor, F::amount, F::title, F::documentType, F::parties}});
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 6; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 6);
     EXPECT_FALSE(editor->chipRow()->addFieldButton()->isVisibleTo(window.get()));
 }
 
@@ -288,9 +288,9 @@ TEST_F(TemplateEditorTest, ABuiltInTemplateHasNoNameFieldAndNoDeleteButIsEditedO
     test::dropOn(chip(editor, F::date), chip(editor, F::date)->rect().center(), *carried);
     EXPECT_EQ(raw(storedFields(QStringLiteral("contract"))),
               raw({F::parties, F::date, F::documentType}));
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 3; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 3);
     QTest::mouseClick(chip(editor, F::date)->removeButton(), Qt::LeftButton);
-    EXPECT_TRUE(test::waitFor([&] { return editor->chipRow()->chips().size() == 2; }));
+    EXPECT_EVENTUALLY(editor->chipRow()->chips().size() == 2);
     QTest::mouseClick(chip(editor, F::parties)->removeButton(), Qt::LeftButton);
     EXPECT_EQ(raw(storedFields(QStringLiteral("contract"))), raw({F::documentType}));
 }
@@ -308,7 +308,7 @@ TEST_F(TemplateEditorTest, DeleteAsksFirstCancelKeepsAndDeleteRemovesAndCloses) 
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(templateWithID(store->templates(), id).has_value());
     EXPECT_EQ(closes.count(), 0);
-    EXPECT_TRUE(test::waitFor([&] { return !editor->confirmation(); }));
+    EXPECT_EVENTUALLY(!editor->confirmation());
 
     QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
     sheet = editor->confirmation();

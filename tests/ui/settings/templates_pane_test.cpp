@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "eventually.h"
 #include "settings_test_support.h"
 #include "ui/settings/field_chip.h"
 #include "ui/settings/field_chip_row.h"
@@ -70,8 +71,7 @@ TEST_F(TemplatesPaneTest, NewTemplateAddsAnUntitledDateAndTitleTemplateAndOpensI
     EXPECT_NE(store->templates().last().id, first.id);
     EXPECT_EQ(pane->editor()->templateID(), store->templates().last().id);
     // Never more than one editor.
-    EXPECT_TRUE(
-        test::waitFor([&] { return pane->findChildren<TemplateEditorSection*>().size() == 1; }));
+    EXPECT_EVENTUALLY(pane->findChildren<TemplateEditorSection*>().size() == 1);
 }
 
 TEST_F(TemplatesPaneTest, ThePencilOfAnotherTemplateSwitchesTheOneEditor) {
@@ -83,7 +83,7 @@ TEST_F(TemplatesPaneTest, ThePencilOfAnotherTemplateSwitchesTheOneEditor) {
     EXPECT_EQ(invoice->nameField(), nullptr);
     QTest::mouseClick(pane->editButton(QStringLiteral("contract")), Qt::LeftButton);
     EXPECT_EQ(pane->editor()->templateID(), QStringLiteral("contract"));
-    EXPECT_TRUE(test::waitFor([&] { return invoice.isNull(); }));
+    EXPECT_EVENTUALLY(invoice.isNull());
     EXPECT_EQ(pane->findChildren<TemplateEditorSection*>().size(), 1);
     QTest::mouseClick(pane->editor()->doneButton(), Qt::LeftButton);
     EXPECT_EQ(pane->editor(), nullptr);
