@@ -41,9 +41,10 @@ FieldChipRow::FieldChipRow(QWidget* parent) : QWidget(parent) {
 }
 
 void FieldChipRow::retranslate() {
-    addField_->setLabel({LabelItem::makeText(UILanguage::text(QT_TRANSLATE_NOOP3(
-                             "Orvik", "Add Field", "Button: add a field to the naming template"))),
-                         LabelItem::makeSymbol(QStringLiteral("plus"), 11, QFont::Normal)},
+    // A label of title and icon: the icon leads.
+    addField_->setLabel({LabelItem::makeSymbol(QStringLiteral("plus"), 11, QFont::Normal),
+                         LabelItem::makeText(UILanguage::text(QT_TRANSLATE_NOOP3(
+                             "Orvik", "Add Field", "Button: add a field to the naming template")))},
                         4);
     for (FieldChip* chip : chips_) chip->setTexts(label(chip->field()), removeHelp());
 }
