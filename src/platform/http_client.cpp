@@ -1,6 +1,9 @@
 #include "platform/http_client.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <mutex>
@@ -35,6 +38,27 @@ bool isSafeHeaderPart(const QByteArray& bytes) {
         if (c == '\r' || c == '\n' || c == '\0') return false;
     }
     return true;
+}
+
+// Plain http carries what it carries in clear, so it is only ever spoken to this machine:
+// the address a connection is about to be made to must be a loopback address, whatever
+// name led there.
+bool isLoopbackAddress(const curl_sockaddr& address) {
+    if (address.family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address.addr);
+        return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address.family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address.addr);
+        return IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr) ||
+               (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr) && v6.sin6_addr.s6_addr[12] == 127);
+    }
+    return false;
+}
+
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!isLoopbackAddress(*address)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 struct SlistDeleter {
@@ -149,6 +173,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(handle, CURLOPT_SHARE, shared_->share);
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openLoopbackSocket);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(request.timeout.count()));

@@ -35,7 +35,8 @@ struct HttpResponse {
 // Blocking HTTP(S) on libcurl, called from worker threads. A request borrows an idle
 // handle with its live connection, so connections are reused across requests; TLS
 // sessions and name lookups are shared across threads. Peer and host verification are
-// always on; nothing of a request is logged.
+// always on; plain http connects to loopback addresses only; nothing of a request is
+// logged.
 class HttpClient {
 public:
     HttpClient();

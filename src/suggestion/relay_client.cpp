@@ -1,5 +1,8 @@
 #include "suggestion/relay_client.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <QRandomGenerator>
 #include <QStringList>
 #include <array>
@@ -12,20 +15,19 @@ namespace orvik {
 
 namespace {
 
-// QUrl has already turned every IPv4 literal into a dotted quad, so a name such as
-// "127.example.net" is not mistaken for this machine.
+// Only an address that is this machine's as written: a loopback address literal, or
+// "localhost", which curl resolves to the loopback addresses itself, whatever the hosts
+// file says. A name such as "127.0.0.256" or "127.example.net" would be looked up, and
+// could lead anywhere.
 bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        host == QLatin1String("::1"))
-        return true;
-    const QStringList parts = host.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts.first() != QLatin1String("127")) return false;
-    for (const QString& part : parts) {
-        bool number = false;
-        part.toUInt(&number);
-        if (!number) return false;
-    }
-    return true;
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6) != 1) return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
 }  // namespace

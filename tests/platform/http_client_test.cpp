@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <thread>
@@ -124,6 +125,31 @@ TEST_F(HttpClientTest, PassesCurlsMessageForARefusedConnection) {
     } catch (const TransportError& error) {
         EXPECT_THAT(error.localizedDescription().toStdString(), HasSubstr("Failed to connect"));
     }
+}
+
+TEST(HttpClientPlainTest, PlainHttpConnectsOnlyToLoopbackAddresses) {
+    httplib::Server plain;
+    plain.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello", "text/plain");
+    });
+    const int port = plain.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { plain.listen_after_bind(); });
+    while (!plain.is_running()) std::this_thread::yield();
+    HttpClient client;
+    const auto get = [&](const char* host) {
+        HttpRequest request;
+        request.method = QStringLiteral("GET");
+        request.url = QUrl(QStringLiteral("http://%1:%2/").arg(QLatin1String(host)).arg(port));
+        return client.send(request);
+    };
+    EXPECT_EQ(get("127.0.0.1").body, "hello");
+    EXPECT_EQ(get("localhost").body, "hello");
+    // 0.0.0.0 reaches this machine too, but is no loopback address: whatever a name or an
+    // address leads to, plain http goes nowhere that is not one.
+    EXPECT_THROW(get("0.0.0.0"), TransportError);
+    plain.stop();
+    serving.join();
 }
 
 TEST_F(HttpClientTest, RefusesHeadersThatWouldSplitTheRequestAndOtherProtocols) {

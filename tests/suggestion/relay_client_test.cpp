@@ -123,6 +123,14 @@ TEST(RelayClientAddressTest, TheEnvironmentOverridesOnlyWithAUsableAddress) {
         {"http://127.relay.test", nullptr},
         {"http://127.0.0.1.relay.test", nullptr},
         {"http://[::1]:8080/r", "http://[::1]:8080/r"},
+        {"http://127.1.2.3/", "http://127.1.2.3/"},
+        // Names that only look like loopback addresses are looked up, and a hosts entry
+        // can send them anywhere.
+        {"http://127.0.0.256/", nullptr},
+        {"http://127.999.999.999/", nullptr},
+        {"http://127.0.0.1.1/", nullptr},
+        {"http://0.0.0.0:8080/", nullptr},
+        {"http://[::ffff:10.0.0.1]/", nullptr},
     };
     for (const auto& c : cases) {
         qputenv("ORVIK_RELAY_URL", c.value);
