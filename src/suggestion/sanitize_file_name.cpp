@@ -24,8 +24,22 @@ bool isForbidden(QChar c) {
         case u'*':
             return true;
         default:
-            return c.unicode() < 0x20;
+            // Control characters, and the bidirectional embeddings, overrides and isolates,
+            // which could make a name show its extension backwards.
+            return c.unicode() < 0x20 || (c.unicode() >= 0x202A && c.unicode() <= 0x202E) ||
+                   (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
     }
+}
+
+// A name starting with a dot would make a hidden file: leading dots go, with the white
+// space each uncovers.
+QStringView withoutLeadingDots(QStringView s) {
+    qsizetype begin = 0;
+    while (begin < s.size() && s[begin] == u'.') {
+        ++begin;
+        while (begin < s.size() && isWhiteSpace(s[begin])) ++begin;
+    }
+    return s.sliced(begin);
 }
 
 // Every White_Space character is in the BMP, so a code-unit walk finds them all.
@@ -54,7 +68,7 @@ QString sanitizeFileName(const QString& name) {
         if (!isForbidden(c)) kept.append(c);
 
     const QString collapsed = text::collapseWhiteSpace(kept);
-    return text::graphemePrefix(trimmedWhiteSpace(collapsed), kMaxLength);
+    return text::graphemePrefix(withoutLeadingDots(trimmedWhiteSpace(collapsed)), kMaxLength);
 }
 
 }  // namespace orvik

@@ -211,6 +211,20 @@ TEST(SanitizeFileName, Table) {
         {repeated(q("a"), 119) + q(" bcd"), repeated(q("a"), 119) + q(" ")},
         // Cut in user-perceived characters: never inside a cluster.
         {repeated(q("e\u0301"), 125), repeated(q("e\u0301"), 120)},
+        // Bidirectional embeddings, overrides and isolates go: none may turn the shown
+        // name, and its extension, around.
+        {q("Invoice\u202Efdp.exe"), q("Invoicefdp.exe")},
+        {q("\u202A\u202B\u202C\u202D\u202Ex\u2066\u2067\u2068\u2069"), q("x")},
+        // Marks that are not controls stay.
+        {q("a\u200Eb\u200Fc"), q("a\u200Eb\u200Fc")},
+        // No hidden files: leading dots go, with the white space they uncover.
+        {q(".bashrc"), q("bashrc")},
+        {q(". . report"), q("report")},
+        {q("  ...  Minutes .."), q("Minutes ..")},
+        {q("..."), q("")},
+        {q("\u202E.hidden"), q("hidden")},
+        // The cut comes after the dots are gone.
+        {q(".") + a130, repeated(q("a"), 120)},
     };
     for (const Case& c : cases) EXPECT_EQ(sanitizeFileName(c.in), c.out) << c.in.toStdString();
 }
@@ -219,7 +233,7 @@ TEST(SanitizeFileName, ResultObeysItsRules) {
     // Whatever goes in, what comes out never holds a forbidden character, never starts
     // with white space and never exceeds 120 characters.
     const QString nasty =
-        q(" \t\"<x>:/\\|?*\x01 y \u2028z\u3000 ") + repeated(q("\U0001F600 "), 80);
+        q(" \t\". .<x>:/\\|?*\x01 y \u202Ez\u3000 ") + repeated(q("\U0001F600 "), 80);
     const QString out = sanitizeFileName(nasty);
     for (QChar c : out) {
         EXPECT_FALSE(QStringLiteral("<>:\"/\\|?*").contains(c));
@@ -227,5 +241,6 @@ TEST(SanitizeFileName, ResultObeysItsRules) {
     }
     ASSERT_FALSE(out.isEmpty());
     EXPECT_FALSE(text::isWhiteSpace(out.front().unicode()));
+    EXPECT_NE(out.front(), u'.');
     EXPECT_LE(text::graphemeCount(out), 120);
 }
