@@ -1,8 +1,17 @@
 #include "suggestion/name_suggestion_error.h"
 
 #include "extraction/ui_language_bundle.h"
+#include "platform/text.h"
 
 namespace orvik {
+
+QString NameSuggestionError::cutToShownLength(QString message) {
+    // A character is at least one code unit, so a shorter text needs no counting.
+    if (message.size() <= kMaxShownLength) return message;
+    const QString head = text::graphemePrefix(message, kMaxShownLength);
+    if (head.size() == message.size()) return message;
+    return text::graphemePrefix(head, kMaxShownLength - 1) + QChar(0x2026);
+}
 
 QString NameSuggestionError::localizedDescription() const {
     switch (kind_) {

@@ -12,9 +12,14 @@ class NameSuggestionError : public Error {
 public:
     enum class Kind { apiError, missingAPIKey, invalidResponse, noReadableContent };
 
-    // The provider or the relay answered with an error; `message` is shown verbatim.
+    // What a file's row shows of a service's message, in characters: a service may send
+    // megabytes. A longer message keeps its start, with an ellipsis as its last character.
+    static constexpr qsizetype kMaxShownLength = 300;
+
+    // The provider or the relay answered with an error; `message` is shown as it is, cut
+    // to kMaxShownLength.
     static NameSuggestionError apiError(QString message) {
-        return NameSuggestionError(Kind::apiError, std::move(message));
+        return NameSuggestionError(Kind::apiError, cutToShownLength(std::move(message)));
     }
     static NameSuggestionError missingAPIKey() { return NameSuggestionError(Kind::missingAPIKey); }
     static NameSuggestionError invalidResponse() {
@@ -37,6 +42,8 @@ public:
     }
 
 private:
+    static QString cutToShownLength(QString message);
+
     explicit NameSuggestionError(Kind kind, QString text = {})
         : kind_(kind), text_(std::move(text)) {}
 

@@ -7,6 +7,7 @@
 
 #include "fixtures/http_fixtures.h"
 #include "platform/http_client.h"
+#include "platform/text.h"
 #include "suggestion/json_decoding_error.h"
 #include "suggestion/name_suggestion_error.h"
 #include "test_support.h"
@@ -129,6 +130,19 @@ TEST_F(ClaudeNameSuggesterTest, ErrorStatusesGiveTheProvidersMessageOrTheCode) {
         EXPECT_EQ(*error, NameSuggestionError::apiError(c.expected));
         EXPECT_EQ(error->localizedDescription(), c.expected);
     }
+}
+
+TEST_F(ClaudeNameSuggesterTest, AHugeErrorMessageIsShownCut) {
+    // 10 MB of message: a row shows its first 300 characters.
+    const QString message = QStringLiteral("Overloaded, try later. ").repeated(450000);
+    const QByteArray body = QByteArray::fromStdString(nlohmann::json{
+        {"error", {{"type", "overloaded_error"}, {"message", message.toStdString()}}}}
+                                                          .dump());
+    const auto error = errorFor(529, body);
+    ASSERT_TRUE(error.has_value());
+    const QString shown = error->localizedDescription();
+    EXPECT_EQ(text::graphemeCount(shown), NameSuggestionError::kMaxShownLength);
+    EXPECT_EQ(shown, message.first(NameSuggestionError::kMaxShownLength - 1) + QChar(0x2026));
 }
 
 TEST_F(ClaudeNameSuggesterTest, TakesTheFirstTextBlockOnly) {

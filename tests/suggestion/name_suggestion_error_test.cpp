@@ -44,6 +44,30 @@ TEST_F(NameSuggestionErrorTest, Descriptions) {
     }
 }
 
+TEST_F(NameSuggestionErrorTest, AServicesMessageIsCutToWhatARowShows) {
+    const qsizetype limit = NameSuggestionError::kMaxShownLength;
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* what;
+        QString message;
+        QString shown;
+    };
+    const QString cluster = QStringLiteral("e\u0301");  // one character, two code units
+    const Case cases[] = {
+        {"short", QStringLiteral("overloaded"), QStringLiteral("overloaded")},
+        {"exactly the limit", QString(limit, u'x'), QString(limit, u'x')},
+        {"one more", QString(limit + 1, u'x'), QString(limit - 1, u'x') + ellipsis},
+        {"cut between characters, not inside one", cluster.repeated(limit + 5),
+         cluster.repeated(limit - 1) + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NameSuggestionError error = NameSuggestionError::apiError(c.message);
+        EXPECT_EQ(error.localizedDescription(), c.shown);
+        EXPECT_EQ(error.apiErrorText(), c.shown);
+    }
+}
+
 TEST_F(NameSuggestionErrorTest, CaughtAsOrvikError) {
     try {
         throw NameSuggestionError::apiError("overloaded");
