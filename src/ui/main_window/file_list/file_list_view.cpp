@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include "ui/main_window/file_list/file_list_accessible.h"
@@ -46,7 +47,9 @@ FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
     p.setColor(QPalette::Base, Palette::windowBackground);
     p.setColor(QPalette::Window, Palette::windowBackground);
     setPalette(p);
-    viewport()->setAutoFillBackground(true);
+    // The rows paint the background around their card; paintEvent the rest.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     connect(fades_, &StatusFades::rowsNeedPaint, this, &FileListView::repaintRows);
     connect(delegate_, &FileRowDelegate::editorTextChanged, this, [this](const QModelIndex& index) {
@@ -232,6 +235,26 @@ void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     if (NameEditor* editor = nameEditor(); editor && editing >= first && editing <= last)
         updateEditorGeometries();
     notifyAccessibility(first, last);
+}
+
+void FileListView::paintEvent(QPaintEvent* event) {
+    executeDelayedItemsLayout();
+    // Rows run from the top over the whole width; below the last one lies the background.
+    const int rows = model_->rowCount();
+    const int covered =
+        rows > 0 ? std::max(0, visualRect(model_->index(rows - 1)).bottom() + 1) : 0;
+    const QRect rest =
+        QRect(0, covered, viewport()->width(), viewport()->height() - covered) & event->rect();
+    if (!rest.isEmpty()) {
+        QPainter painter(viewport());
+        // In slices, as the rows do: taller fills go to worker threads at a high price.
+        const int slice = std::max(1, int(64 / viewport()->devicePixelRatioF()));
+        for (int top = rest.top(); top <= rest.bottom(); top += slice)
+            painter.fillRect(
+                QRect(rest.left(), top, rest.width(), std::min(slice, rest.bottom() + 1 - top)),
+                Palette::windowBackground);
+    }
+    QListView::paintEvent(event);
 }
 
 void FileListView::repaintRows(const QList<int>& rows) {

@@ -21,6 +21,7 @@ namespace {
 // The card's shadow: black at 5 %, blurred over about 4 points, 1 point down.
 constexpr int kShadowSteps = 4;
 constexpr qreal kShadowOpacity = 0.05;
+constexpr qreal kSliceScanlines = 64;
 
 qreal devicePixelRatio(const QPainter& painter) {
     // Under QWidget::render into an image the painter's device is still the widget.
@@ -97,26 +98,88 @@ QPixmap FileRowDelegate::symbol(const QString& name, qreal points, const QColor&
 }
 
 void FileRowDelegate::paintCard(QPainter& painter, const QRectF& rowRect,
-                                const FileRowLayout& layout, int position,
-                                const QColor& fill) const {
-    // The card runs through all rows; each row paints its own slice of it.
+                                const FileRowLayout& layout, int position, const QColor& fill,
+                                qreal dpr) const {
+    // The card runs through all rows; each row paints its own slice of it together with
+    // the window's background around it (the list paints none under the rows, so every
+    // pixel is filled once). The rounded ends come from pictures made once; the straight
+    // part between them is plain rectangles. Both stay clear of what the raster engine
+    // hands to worker threads (fills of more than about 95 spans), which for a row costs
+    // far more than the fill itself: the straight part goes in slices of 64 device lines
+    // and its shadow in whole pixel columns.
+    const bool first = position & int(FileRowLayout::Position::first);
+    const bool last = position & int(FileRowLayout::Position::last);
     const qreal reach = 2 * FileRowLayout::kCardRadius + kShadowSteps + 2;
-    QRectF shape = layout.card;
-    if (!(position & int(FileRowLayout::Position::first))) shape.setTop(rowRect.top() - reach);
-    if (!(position & int(FileRowLayout::Position::last))) shape.setBottom(rowRect.bottom() + reach);
+    const QRectF card = layout.card;
+    qreal straightTop = first ? card.top() + reach : rowRect.top();
+    qreal straightBottom = last ? card.bottom() - reach : rowRect.bottom();
+    if (straightTop > straightBottom)
+        straightTop = straightBottom = std::round((straightTop + straightBottom) / 2);
+
     painter.save();
-    painter.setClipRect(rowRect, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int step = kShadowSteps; step >= 1; --step) {
-        const qreal spread = step - 0.5;
-        QColor shadow(0, 0, 0);
-        shadow.setAlphaF(kShadowOpacity / kShadowSteps);
-        painter.fillPath(
-            continuousRoundedRect(shape.translated(0, 1).adjusted(-spread, -spread, spread, spread),
-                                  FileRowLayout::kCardRadius + spread),
-            shadow);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    auto end = [&](const QRectF& strip, bool top) {
+        if (strip.height() <= 0) return;
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                .arg(top)
+                                .arg(position)
+                                .arg(strip.width())
+                                .arg(strip.height())
+                                .arg(rowRect.height())
+                                .arg(dpr)
+                                .arg(fill.rgba());
+        QPixmap picture = ends_.value(key);
+        if (picture.isNull()) {
+            picture = QPixmap((strip.size() * dpr).toSize());
+            picture.setDevicePixelRatio(dpr);
+            picture.fill(Palette::windowBackground);
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-strip.topLeft());
+            QRectF shape = card;
+            if (!first) shape.setTop(rowRect.top() - reach);
+            if (!last) shape.setBottom(rowRect.bottom() + reach);
+            QColor shadow(0, 0, 0);
+            shadow.setAlphaF(kShadowOpacity / kShadowSteps);
+            for (int step = kShadowSteps; step >= 1; --step) {
+                const qreal spread = step - 0.5;
+                p.fillPath(continuousRoundedRect(
+                               shape.translated(0, 1).adjusted(-spread, -spread, spread, spread),
+                               FileRowLayout::kCardRadius + spread),
+                           shadow);
+            }
+            p.fillPath(continuousRoundedRect(shape, FileRowLayout::kCardRadius), fill);
+            p.end();
+            if (ends_.size() > 16) ends_.clear();
+            ends_.insert(key, picture);
+        }
+        painter.drawPixmap(strip.topLeft(), picture);
+    };
+    if (first)
+        end(QRectF(rowRect.left(), rowRect.top(), rowRect.width(), straightTop - rowRect.top()),
+            true);
+    if (last)
+        end(QRectF(rowRect.left(), straightBottom, rowRect.width(),
+                   rowRect.bottom() - straightBottom),
+            false);
+
+    const qreal slice = std::max(1.0, std::floor(kSliceScanlines / dpr));
+    for (qreal top = straightTop; top < straightBottom; top += slice) {
+        const qreal height = std::min(slice, straightBottom - top);
+        painter.fillRect(QRectF(rowRect.left(), top, card.left() - rowRect.left(), height),
+                         Palette::windowBackground);
+        painter.fillRect(QRectF(card.right(), top, rowRect.right() - card.right(), height),
+                         Palette::windowBackground);
+        painter.fillRect(QRectF(card.left(), top, card.width(), height), fill);
+        // The blur of the shadow, as the layers of the rounded ends add up along a
+        // straight edge: 3.5, 2.5, 1.5 and 0.5 layers in the columns outward.
+        for (int column = 0; column < kShadowSteps; ++column) {
+            QColor shadow(0, 0, 0);
+            shadow.setAlphaF(kShadowOpacity / kShadowSteps * (kShadowSteps - column - 0.5));
+            painter.fillRect(QRectF(card.left() - column - 1, top, 1, height), shadow);
+            painter.fillRect(QRectF(card.right() + column, top, 1, height), shadow);
+        }
     }
-    painter.fillPath(continuousRoundedRect(shape, FileRowLayout::kCardRadius), fill);
     painter.restore();
     if (layout.separator) painter.fillRect(*layout.separator, Palette::divider);
 }
@@ -138,7 +201,7 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool keyboardFocus =
         option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange;
     paintCard(*painter, rowRect, layout, position,
-              keyboardFocus ? Palette::selectedRowBackground : Palette::surface);
+              keyboardFocus ? Palette::selectedRowBackground : Palette::surface, dpr);
 
     // Kind icon.
     painter->fillPath(continuousRoundedRect(layout.icon, FileRowLayout::kIconRadius),

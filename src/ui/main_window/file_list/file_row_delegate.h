@@ -68,7 +68,7 @@ private:
     QPixmap symbol(const QString& name, qreal points, const QColor& color, QFont::Weight weight,
                    qreal dpr) const;
     void paintCard(QPainter& painter, const QRectF& rowRect, const FileRowLayout& layout,
-                   int position, const QColor& fill) const;
+                   int position, const QColor& fill, qreal dpr) const;
 
     FileListModel& model_;
     const StatusFades& fades_;
@@ -78,6 +78,7 @@ private:
     mutable QPointer<NameEditor> editor_;
     mutable QPersistentModelIndex editingIndex_;
     mutable QHash<QString, QPixmap> symbols_;
+    mutable QHash<QString, QPixmap> ends_;  // the card's rounded ends, by size and look
 };
 
 }  // namespace orvik

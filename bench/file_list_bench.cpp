@@ -1,0 +1,225 @@
+// The file list with 10,000 rows on the main thread (the offscreen platform, a 1080 by 720
+// window): the time to add them (one intake of a folder, the list's insertion, layout and
+// first frame), the time to paint one full frame of the visible rows while scrolling from
+// top to bottom (median, 99th percentile and worst), and the peak resident memory. Goals:
+// adds under 100 ms in all (one drop of a folder, and 100 drops of 100 files), frames under 4 ms
+// median and 16 ms worst, under 150 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "platform/defaults.h"
+#include "suggestion/name_suggestion_service.h"
+#include "suggestion/template_store.h"
+#include "test_support.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "workflow/rename_log.h"
+#include "workflow/renamer_view_model.h"
+
+namespace {
+
+using namespace orvik;
+
+constexpr int kRows = 10000;
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+class NoSuggester : public NameSuggestionService {
+public:
+    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
+                           const std::optional<NameTemplate>&, bool) override {
+        return {};
+    }
+};
+
+// CPU time of this thread, in seconds.
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// 10,000 files of several kinds, made once.
+QString folder() {
+    static const QString made = [] {
+        const QString root = scratch().filePath(QStringLiteral("files"));
+        const char* kinds[] = {"pdf", "jpg", "txt", "docx", "png", "md"};
+        for (int i = 0; i < kRows; ++i) {
+            const QString dir = root + QStringLiteral("/batch %1").arg(i / 1000);
+            if (i % 1000 == 0) QDir().mkpath(dir);
+            QFile f(dir + QStringLiteral("/Scanned document %1 from the office printer.%2")
+                              .arg(i)
+                              .arg(QLatin1String(kinds[i % 6])));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(100 + i % 5000, 'x'));
+        }
+        return root;
+    }();
+    return made;
+}
+
+struct Stores {
+    Defaults defaults{scratch().filePath(QStringLiteral("bench.conf"))};
+    RenameLog log{defaults};
+    TemplateStore templates{defaults};
+};
+
+Stores& stores() {
+    static Stores s;
+    return s;
+}
+
+struct Window {
+    RenamerViewModel vm{std::make_shared<NoSuggester>(), stores().templates, stores().log};
+    FileListView view{vm};
+    Window() {
+        view.resize(1080, 560);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_AddTenThousandRows(benchmark::State& state) {
+    const QString root = folder();
+    stores();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        window->vm.add({root}, true);
+        // The delayed layout, then one frame.
+        QCoreApplication::processEvents();
+        window->view.viewport()->repaint();
+        const double seconds = threadSeconds() - start;
+        state.SetIterationTime(seconds);
+        if (window->vm.fileCount() != kRows) state.SkipWithError("not every file was added");
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddTenThousandRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same rows in 100 drops of 100 files, each followed by its layout and a frame.
+void BM_AddTenThousandRowsInHundredDrops(benchmark::State& state) {
+    QStringList paths;
+    const QString root = folder();
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) paths << it.next();
+    stores();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        for (int first = 0; first < paths.size(); first += 100) {
+            window->vm.add(paths.mid(first, 100), true);
+            QCoreApplication::processEvents();
+            window->view.viewport()->repaint();
+        }
+        state.SetIterationTime(threadSeconds() - start);
+        if (window->vm.fileCount() != kRows) state.SkipWithError("not every file was added");
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddTenThousandRowsInHundredDrops)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The rows in every look: pending, names with tags, failures with messages, renamed.
+void giveStatuses(RenamerViewModel& vm) {
+    for (int i = 0; i < vm.fileCount(); ++i) {
+        FileItem f = vm.files().at(i);
+        switch (i % 5) {
+            case 0:
+                break;
+            case 1:
+                f.status = FileItem::Status::suggested();
+                f.suggestedName = QStringLiteral("Invoice ACME Corporation %1 for March").arg(i);
+                f.suggestedTags = {QStringLiteral("invoice"), QStringLiteral("acme")};
+                break;
+            case 2:
+                f.status = FileItem::Status::failed(
+                    QStringLiteral("The model could not be reached: the connection timed out."));
+                break;
+            case 3:
+                f.status = FileItem::Status::renamed();
+                f.previousName = QStringLiteral("scan %1.pdf").arg(i);
+                break;
+            case 4:
+                f.status = FileItem::Status::processing();
+                break;
+        }
+        vm.setFile(i, f);
+    }
+}
+
+void BM_ScrollFrames(benchmark::State& state) {
+    Window window;
+    window.vm.add({folder()}, true);
+    giveStatuses(window.vm);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window.view.verticalScrollBar();
+    const int step = window.view.viewport()->height() / 3;
+    std::vector<double> frames, walls;
+    for (auto _ : state) {
+        frames.clear();
+        walls.clear();
+        for (int value = 0; value <= bar->maximum(); value += step) {
+            bar->setValue(value);
+            QElapsedTimer wall;
+            wall.start();
+            const double start = threadSeconds();
+            window.view.viewport()->repaint();
+            frames.push_back(threadSeconds() - start);
+            walls.push_back(double(wall.nsecsElapsed()) / 1e9);
+        }
+        double total = 0;
+        for (double f : frames) total += f;
+        state.SetIterationTime(total);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(walls.begin(), walls.end());
+    state.counters["wallMedian_ms"] = walls[walls.size() / 2] * 1000;
+    state.counters["wallWorst_ms"] = walls.back() * 1000;
+    state.counters["frames"] = double(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2] * 1000;
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1000;
+    state.counters["worst_ms"] = frames.back() * 1000;
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRSS_MB"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_ScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvik::test::setTestHome(scratch().path());
+    orvik::Defaults::resetStandard(scratch().filePath(QStringLiteral("home/orvik.conf")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
