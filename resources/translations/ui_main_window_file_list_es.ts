@@ -138,5 +138,10 @@
         <comment>File status: reading, naming or renaming failed</comment>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Files</source>
+        <comment>Read out for the main window&apos;s list of files</comment>
+        <translation>Archivos</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,8 @@ FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
     });
     // Texts of the rows (the pill's words, the placeholder) follow the interface language.
     UILanguage::retranslate(this, [this] {
+        setAccessibleName(UILanguage::text(
+            QT_TRANSLATE_NOOP3("Orvik", "Files", "Read out for the main window's list of files")));
         viewport()->update();
         updateEditorGeometries();
     });

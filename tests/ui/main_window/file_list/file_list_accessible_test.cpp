@@ -32,6 +32,7 @@ TEST_F(FileListAccessibleTest, EveryRowIsAnItemWithItsNamesAndStatus) {
 
     ASSERT_TRUE(list());
     EXPECT_EQ(list()->role(), QAccessible::List);
+    EXPECT_EQ(list()->text(QAccessible::Name), QStringLiteral("Files"));
     ASSERT_EQ(list()->childCount(), 4);
     const QStringList descriptions{
         QStringLiteral("Pending"),

@@ -11,6 +11,7 @@
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_fades.h"
 #include "ui/palette.h"
+#include "workflow/file_list_model.h"
 
 namespace orvik {
 namespace {
@@ -56,6 +57,7 @@ TEST_F(FileListScreenshots, EveryStatus) {
     // A row being edited, and the pointer over another row's name.
     ASSERT_TRUE(view->beginEditing(2));
     TRY_VERIFY(view->nameEditor() && view->nameEditor()->hasFocus());
+    QTest::keyClick(view->nameEditor(), Qt::Key_End);
     QTest::keyClicks(view->nameEditor(), QStringLiteral(" (draft)"));
     QTest::mouseMove(view->viewport(), view->nameBoxRect(5).center());
     QCoreApplication::processEvents();
@@ -77,6 +79,25 @@ TEST_F(FileListScreenshots, LongNamesAreCut) {
     auto* view = show(new FileListView(*vm_), {620, 260});
     QCoreApplication::processEvents();
     EXPECT_TRUE(test::saveScreenshots(*view, QStringLiteral("file_list_long_names")));
+}
+
+TEST_F(FileListScreenshots, AFailureTooltip) {
+    addFiles({QStringLiteral("broken.pdf"), QStringLiteral("fine.pdf")});
+    setRow(0, Status::failed(QStringLiteral(
+                  "The model could not be reached: the connection timed out after 60 seconds.")));
+    auto* view = show(new FileListView(*vm_), {760, 260});
+    const QPoint at = view->visualRect(view->fileListModel()->index(0)).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    TRY_VERIFY(QToolTip::isVisible());
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("The model could not be reached: the connection "
+                                               "timed out after 60 seconds."));
+    EXPECT_TRUE(test::saveScreenshots(*tip, QStringLiteral("file_list_failure_tooltip")));
+    QToolTip::hideText();
 }
 
 TEST_F(FileListScreenshots, TheWindowWithAList) {
