@@ -77,8 +77,8 @@ void FileListAccessible::rowsChanged(FileListView* view, int first, int last) {
     for (int row = first; row <= last; ++row) {
         QAccessibleInterface* item = list->existingRow(row);
         if (!item) continue;
-        for (QAccessible::Event type : {QAccessible::NameChanged, QAccessible::DescriptionChanged,
-                                        QAccessible::StateChanged}) {
+        for (QAccessible::Event type :
+             {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
             QAccessibleEvent event(item, type);
             QAccessible::updateAccessibility(&event);
         }
