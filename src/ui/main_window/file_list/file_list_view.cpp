@@ -1,6 +1,7 @@
 #include "ui/main_window/file_list/file_list_view.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,7 +147,31 @@ void FileListView::updateHover(const QPoint& pos) {
     setHoveredNameBox(over ? index : QModelIndex());
 }
 
+void FileListView::setKeyboardNavigation(bool on) {
+    if (keyboardNavigation_ == on) return;
+    keyboardNavigation_ = on;
+    if (currentIndex().isValid()) update(currentIndex());
+}
+
+void FileListView::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+        setKeyboardNavigation(true);
+    QListView::focusInEvent(event);
+}
+
+void FileListView::initViewItemOption(QStyleOptionViewItem* option) const {
+    QListView::initViewItemOption(option);
+    if (keyboardNavigation_) {
+        option->state |= QStyle::State_KeyboardFocusChange;
+    } else {
+        option->state &= ~QStyle::State_KeyboardFocusChange;
+    }
+}
+
 void FileListView::mousePressEvent(QMouseEvent* event) {
+    setKeyboardNavigation(false);
     pressedPart_ = Part::none;
     pressedIndex_ = QPersistentModelIndex();
     if (event->button() == Qt::LeftButton) {
@@ -207,6 +232,18 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         renameRow(current.row());
         event->accept();
         return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            setKeyboardNavigation(true);
+            break;
+        default:
+            break;
     }
     QListView::keyPressEvent(event);
 }

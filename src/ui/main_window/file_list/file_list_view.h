@@ -51,6 +51,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 
@@ -61,11 +63,15 @@ private:
     void updateHover(const QPoint& pos);
     void repaintRows(const QList<int>& rows);
     void notifyAccessibility(int first, int last);
+    void setKeyboardNavigation(bool on);
 
     RenamerViewModel& viewModel_;
     FileListModel* model_;
     StatusFades* fades_;
     FileRowDelegate* delegate_;
+    // The current row was reached with the keyboard (Tab into the list, or the arrow
+    // keys): only then is it marked.
+    bool keyboardNavigation_ = false;
     Part pressedPart_ = Part::none;
     QPersistentModelIndex pressedIndex_;
 };

@@ -353,6 +353,34 @@ TEST_F(FileListViewTest, TheKeyboardEditsAndRenamesTheCurrentRow) {
     EXPECT_EQ(vm_->files()[0].status, Status::pending());
 }
 
+TEST_F(FileListViewTest, TheCurrentRowIsMarkedWhenReachedWithTheKeyboard) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    makeView();
+    // Inside the card, left of the icon.
+    auto cardPixel = [&](int row) {
+        const FileRowLayout layout = layoutOf(row);
+        return viewport().pixelColor(int(layout.card.left() + 6), int(layout.icon.center().y()));
+    };
+    EXPECT_TRUE(near(cardPixel(1), Palette::surface)) << describe(cardPixel(1));
+    // Clicked, then moved with the arrows.
+    click(layoutOf(0).icon.center().toPoint());
+    TRY_VERIFY(view_->hasFocus());
+    EXPECT_TRUE(near(cardPixel(0), Palette::surface)) << describe(cardPixel(0));
+    QTest::keyClick(view_, Qt::Key_Down);
+    ASSERT_EQ(view_->currentIndex().row(), 1);
+    EXPECT_TRUE(near(cardPixel(1), Palette::selectedRowBackground)) << describe(cardPixel(1));
+    EXPECT_TRUE(near(cardPixel(0), Palette::surface)) << describe(cardPixel(0));
+    // A click is no keyboard navigation: the mark goes.
+    click(layoutOf(0).icon.center().toPoint());
+    EXPECT_TRUE(near(cardPixel(0), Palette::surface)) << describe(cardPixel(0));
+    EXPECT_TRUE(near(cardPixel(1), Palette::surface)) << describe(cardPixel(1));
+    // Tabbing into the list marks its current row at once.
+    view_->clearFocus();
+    view_->setFocus(Qt::TabFocusReason);
+    TRY_VERIFY(view_->hasFocus());
+    EXPECT_TRUE(near(cardPixel(0), Palette::selectedRowBackground)) << describe(cardPixel(0));
+}
+
 TEST_F(FileListViewTest, TheNameBoxShowsThePointerOverIt) {
     addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
     setRow(0, Status::suggested(), QStringLiteral("Invoice"));
