@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "eventually.h"
+#include "fixtures/keychain_fixtures.h"
 #include "settings_test_support.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/templates_pane.h"
@@ -46,6 +47,9 @@ class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::freshSettings();
+        // Other programs store and delete the key while this one runs; the About pane's
+        // button is named after whether one is stored.
+        lock = std::make_unique<test::ApplicationItemsLock>();
         templates = std::make_unique<TemplateStore>(Defaults::standard());
         window = std::make_unique<test::TestWindow>(QSize(900, 800));
         view = new SettingsView(*templates, keys, window->widget.get());
@@ -59,6 +63,7 @@ protected:
         EXPECT_EVENTUALLY(view->detail() && view->detail()->isVisible());
     }
 
+    std::unique_ptr<test::ApplicationItemsLock> lock;
     std::unique_ptr<TemplateStore> templates;
     APIKeyStore keys;
     std::unique_ptr<test::TestWindow> window;
@@ -117,7 +122,9 @@ TEST_F(AccessibilityTest, EveryPaneNamesItsButtons) {
         {"Language", {"System"}},
         {"Templates", {"New Template…", "Edit"}},
         {"Folders", {"Grant access", "Add Folder…"}},
-        {"About", {"Check for Updates…", "Switch to self-managed", "Open", "Email", "View List"}},
+        {"About",
+         {"Check for Updates…", keys.hasKey() ? "Manage Key…" : "Switch to self-managed", "Open",
+          "Email", "View List"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
