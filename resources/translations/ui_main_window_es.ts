@@ -4,11 +4,6 @@
 <context>
     <name>Orvik</name>
     <message>
-        <source>Done</source>
-        <comment>Tooltip of a sheet&apos;s close button</comment>
-        <translation>Listo</translation>
-    </message>
-    <message>
         <source>Nothing here Orvik can rename.</source>
         <comment>Drop notice when nothing dropped or picked could be added</comment>
         <translation>Aquí no hay nada que Orvik pueda renombrar.</translation>

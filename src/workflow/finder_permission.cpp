@@ -10,7 +10,7 @@ namespace {
 
 // The automation-permission status for Finder, or absent when Finder cannot be addressed
 // at all. Linux has no Finder.
-std::optional<int> automationStatus(bool /*askUserIfNeeded*/) { return std::nullopt; }
+std::optional<int> automationStatus(FinderPermission::Prompt /*prompt*/) { return std::nullopt; }
 
 }  // namespace
 
@@ -20,14 +20,14 @@ FinderPermission::Status FinderPermission::fromOSStatus(int status) {
     return denied;
 }
 
-FinderPermission::Status FinderPermission::determine(bool askUserIfNeeded) {
-    const std::optional<int> status = automationStatus(askUserIfNeeded);
+FinderPermission::Status FinderPermission::determine(Prompt prompt) {
+    const std::optional<int> status = automationStatus(prompt);
     return status ? fromOSStatus(*status) : denied;
 }
 
 void FinderPermission::request(std::function<void(Status)> completion) {
     QThreadPool::globalInstance()->start([completion = std::move(completion)] {
-        const Status answer = determine(true);
+        const Status answer = determine(Prompt::ifNeeded);
         QCoreApplication* app = QCoreApplication::instance();
         if (!app || !completion) return;
         QMetaObject::invokeMethod(

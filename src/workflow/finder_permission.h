@@ -10,8 +10,10 @@ class FinderPermission {
 public:
     enum Status { granted, denied, notDetermined };
 
-    // Synchronous; with `askUserIfNeeded` off it never prompts.
-    static Status determine(bool askUserIfNeeded);
+    enum class Prompt { never, ifNeeded };
+
+    // Synchronous; with Prompt::never it never prompts.
+    static Status determine(Prompt prompt);
 
     // Asks with the prompt allowed, off the main thread, and calls `completion` on the
     // main thread with the answer.

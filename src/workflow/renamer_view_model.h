@@ -118,7 +118,7 @@ public:
 
     // The Finder way: the permission check (asked with prompting off) and the script host.
     // FinderPermission::determine and the platform's runner unless replaced (tests).
-    using FinderPermissionCheck = std::function<FinderPermission::Status(bool askUserIfNeeded)>;
+    using FinderPermissionCheck = std::function<FinderPermission::Status(FinderPermission::Prompt)>;
     void setFinderWay(FinderPermissionCheck permission, ScriptRunner* runner);
 
     // The child task's body, off the main thread; never fails.

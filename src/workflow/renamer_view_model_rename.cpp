@@ -64,7 +64,7 @@ void RenamerViewModel::renameItem(int index) {
         }
     };
 
-    if (finderPermission_(false) == FinderPermission::granted) {
+    if (finderPermission_(FinderPermission::Prompt::never) == FinderPermission::granted) {
         const std::exception_ptr failure = attempt(false);
         if (!failure) return;
         bool automationDenied = false;

@@ -179,8 +179,10 @@ TEST(FinderPermission, MapsTheStatusCodes) {
 }
 
 TEST(FinderPermission, IsDeniedWithoutFinderAndTheRequestAnswersOnTheMainThread) {
-    EXPECT_EQ(FinderPermission::determine(false), FinderPermission::denied);
-    EXPECT_EQ(FinderPermission::determine(true), FinderPermission::denied);
+    EXPECT_EQ(FinderPermission::determine(FinderPermission::Prompt::never),
+              FinderPermission::denied);
+    EXPECT_EQ(FinderPermission::determine(FinderPermission::Prompt::ifNeeded),
+              FinderPermission::denied);
     std::optional<FinderPermission::Status> answer;
     QThread* answeredOn = nullptr;
     FinderPermission::request([&](FinderPermission::Status status) {

@@ -165,10 +165,10 @@ TEST_F(RenamerViewModelRenameTest, SuggestedTagsAreAddedToTheFilesTags) {
 TEST_F(RenamerViewModelRenameTest, TheFinderWayFallsBackOnlyWhenFinderMayNotBeControlled) {
     test::FakeScriptRunner runner;
     // A rename never prompts for the permission: it is only looked up.
-    QList<bool> asked;
+    QList<FinderPermission::Prompt> asked;
     vm_->setFinderWay(
-        [&](bool askUserIfNeeded) {
-            asked << askUserIfNeeded;
+        [&](FinderPermission::Prompt prompt) {
+            asked << prompt;
             return FinderPermission::granted;
         },
         &runner);
@@ -199,7 +199,7 @@ TEST_F(RenamerViewModelRenameTest, TheFinderWayFallsBackOnlyWhenFinderMayNotBeCo
     EXPECT_EQ(vm_->files()[row].url, finderPath);
     EXPECT_EQ(vm_->files()[row].previousName, QStringLiteral("second.pdf"));
     EXPECT_EQ(log_->entries().last().toPath, finderPath);
-    EXPECT_EQ(asked, (QList<bool>{false, false, false}));
+    EXPECT_EQ(asked, QList<FinderPermission::Prompt>(3, FinderPermission::Prompt::never));
 }
 
 TEST_F(RenamerViewModelRenameTest, ARefusedFolderIsAskedForOncePerRowAction) {

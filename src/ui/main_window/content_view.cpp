@@ -12,7 +12,6 @@
 #include "suggestion/mode_routing_name_suggester.h"
 #include "suggestion/template_store.h"
 #include "ui/app_ui_state.h"
-#include "ui/chrome_icon_button.h"
 #include "ui/formats/supported_formats_sheet.h"
 #include "ui/history/history_view.h"
 #include "ui/main_window/drop_feedback_notice.h"
@@ -39,27 +38,6 @@ namespace {
 
 // The space between the sections of the window.
 constexpr int kSectionGap = 8;
-
-// Stands in for a sheet's content until that sheet is built: an empty card of the
-// sheet's size with a close button.
-class PlaceholderSheetContent final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit PlaceholderSheetContent(QSize size) {
-        setFixedSize(size);
-        auto* close = new ChromeIconButton(QStringLiteral("xmark"), QString(), this);
-        close->move(width() - close->width() - 10, 10);
-        connect(close, &QAbstractButton::clicked, this, &PlaceholderSheetContent::dismissRequested);
-        UILanguage::retranslate(this, [close] {
-            close->setHelp(UILanguage::text(
-                QT_TRANSLATE_NOOP3("Orvik", "Done", "Tooltip of a sheet's close button")));
-        });
-    }
-
-signals:
-    void dismissRequested();
-};
 
 // A sheet around `content`, closed by the content's own close button.
 template <typename Content>
@@ -413,5 +391,3 @@ void ContentView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace orvik
-
-#include "content_view.moc"

@@ -1,6 +1,7 @@
 #include "ui/main_window/open_panel.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,6 +37,8 @@ OpenPanel::OpenPanel() : QFileDialog(nullptr) {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
+    // Not the working directory, which may be anywhere and large; later the last one used.
+    setDirectory(QDir::homePath());
     // Matched without regard to case, so Scan.PDF is offered too.
     setNameFilter(nameFilterPatterns().join(u' '));
     // One fixed filter: its chooser would only list the patterns.

@@ -5,7 +5,9 @@ namespace {
 
 class SystemFinderAccess final : public FinderAccessSource {
 public:
-    FinderPermission::Status check() override { return FinderPermission::determine(false); }
+    FinderPermission::Status check() override {
+        return FinderPermission::determine(FinderPermission::Prompt::never);
+    }
     void request(std::function<void(FinderPermission::Status)> done) override {
         FinderPermission::request(std::move(done));
     }

@@ -24,7 +24,10 @@
 namespace orvik {
 namespace {
 
-bool permissionGranted() { return FinderPermission::determine(false) == FinderPermission::granted; }
+bool permissionGranted() {
+    return FinderPermission::determine(FinderPermission::Prompt::never) ==
+           FinderPermission::granted;
+}
 
 // The last component of the folder's path; the root has none and shows as itself.
 QString folderName(const QString& path) {
