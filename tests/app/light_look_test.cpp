@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -114,6 +115,32 @@ TEST(LightLookTest, AFocusedFieldDrawsNoFocusRing) {
     focused->setFocus();
     ASSERT_TRUE(test::waitFor([&] { return focused->hasFocus(); }));
     EXPECT_EQ(focused->grab().toImage(), plain->grab().toImage());
+}
+
+// A scroll bar has no arrow buttons: a press at either end pages and the handle's length
+// follows the share of the content in view.
+TEST(LightLookTest, ScrollBarsAreAHandleWithoutArrows) {
+    test::useAppLook();
+    QScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 300);
+    bar.setPageStep(100);
+    bar.resize(bar.sizeHint().width(), 400);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(bar.width(), 11);
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(5, 396));
+    EXPECT_EVENTUALLY(bar.value() == 100);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(5, 3));
+    EXPECT_EVENTUALLY(bar.value() == 0);
+
+    // A quarter of the content in view: a handle a quarter of the bar long, at the top.
+    const QImage image = bar.grab().toImage();
+    const auto painted = [&](int y) { return image.pixel(5, y) != image.pixel(0, y); };
+    EXPECT_TRUE(painted(10));
+    EXPECT_TRUE(painted(90));
+    EXPECT_FALSE(painted(110));
+    EXPECT_FALSE(painted(390));
 }
 
 }  // namespace
