@@ -19,7 +19,7 @@ protected:
     }
     // Waits until the button shows `action`, enabled or not.
     void expectButton(Action action, bool enabled) {
-        TRY_VERIFY(bar_->action() == action && bar_->actionButton()->isEnabled() == enabled);
+        ASSERT_EVENTUALLY(bar_->action() == action && bar_->actionButton()->isEnabled() == enabled);
         EXPECT_EQ(bar_->actionButton()->accessibleName(), action == Action::suggestNames
                                                               ? QStringLiteral("Suggest Names")
                                                               : QStringLiteral("Rename All"));
@@ -41,10 +41,10 @@ TEST_F(BottomBarTest, PendingFilesAskForSuggestionsAndARunDisablesTheButton) {
     // A second press starts nothing.
     QTest::mouseClick(bar_->actionButton(), Qt::LeftButton);
     suggester_->releaseAll();
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     EXPECT_EQ(suggester_->calls().size(), 3u);
     expectButton(Action::renameAll, true);
-    TRY_VERIFY(bar_->templatePicker()->isEnabled());
+    ASSERT_EVENTUALLY(bar_->templatePicker()->isEnabled());
 }
 
 TEST_F(BottomBarTest, ARunThatNamedNothingLeavesSuggestDisabledUntilANameIsTyped) {
@@ -55,7 +55,7 @@ TEST_F(BottomBarTest, ARunThatNamedNothingLeavesSuggestDisabledUntilANameIsTyped
     makeBar();
     vm_->suggestAll();
     suggester_->releaseAll();
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     expectButton(Action::suggestNames, false);
     vm_->setSuggestedName(1, QStringLiteral("Letter"));
     expectButton(Action::renameAll, true);

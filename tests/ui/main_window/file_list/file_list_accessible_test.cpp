@@ -58,7 +58,7 @@ TEST_F(FileListAccessibleTest, EveryRowIsAnItemWithItsNamesAndStatus) {
     EXPECT_EQ(list()->childAt(row(2)->rect().center().x(), row(2)->rect().center().y()), row(2));
 
     view_->setFocus();
-    TRY_VERIFY(view_->hasFocus());
+    ASSERT_EVENTUALLY(view_->hasFocus());
     view_->setCurrentIndex(view_->fileListModel()->index(1));
     EXPECT_TRUE(row(1)->state().focused);
     EXPECT_FALSE(row(0)->state().focused);
@@ -83,7 +83,7 @@ TEST_F(FileListAccessibleTest, ATouchOfRenameRenamesThatRowAlone) {
               QStringLiteral("Rename"));
     EXPECT_FALSE(actions->keyBindingsForAction(FileRowAccessible::renameAction()).isEmpty());
     actions->doAction(FileRowAccessible::renameAction());
-    TRY_VERIFY(vm_->files()[0].status == Status::renamed());
+    ASSERT_EVENTUALLY(vm_->files()[0].status == Status::renamed());
     EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Receipt.pdf"))));
     EXPECT_TRUE(QFile::exists(paths[1]));
     EXPECT_EQ(vm_->files()[1].status, Status::pending());
@@ -102,7 +102,7 @@ TEST_F(FileListAccessibleTest, EditNameOpensTheFieldAsTheRowsChild) {
     QAccessibleInterface* item = row(0);
     EXPECT_EQ(item->childCount(), 0);
     item->actionInterface()->doAction(FileRowAccessible::editNameAction());
-    TRY_VERIFY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->hasFocus());
     ASSERT_EQ(item->childCount(), 1);
     QAccessibleInterface* field = item->child(0);
     ASSERT_TRUE(field);
@@ -116,7 +116,7 @@ TEST_F(FileListAccessibleTest, EditNameOpensTheFieldAsTheRowsChild) {
     EXPECT_TRUE(item->actionInterface()->actionNames().contains(FileRowAccessible::renameAction()));
     // Moving the focus away ends the edit.
     item->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_EQ(item->childCount(), 0);
     EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Scanned receipt"));
 }

@@ -56,7 +56,7 @@ TEST_F(FileListScreenshots, EveryStatus) {
 
     // A row being edited, and the pointer over another row's name.
     ASSERT_TRUE(view->beginEditing(2));
-    TRY_VERIFY(view->nameEditor() && view->nameEditor()->hasFocus());
+    ASSERT_EVENTUALLY(view->nameEditor() && view->nameEditor()->hasFocus());
     QTest::keyClick(view->nameEditor(), Qt::Key_End);
     QTest::keyClicks(view->nameEditor(), QStringLiteral(" (draft)"));
     QTest::mouseMove(view->viewport(), view->nameBoxRect(5).center());
@@ -89,7 +89,7 @@ TEST_F(FileListScreenshots, AFailureTooltip) {
     const QPoint at = view->visualRect(view->fileListModel()->index(0)).center();
     QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view->viewport(), &event);
-    TRY_VERIFY(QToolTip::isVisible());
+    ASSERT_EVENTUALLY(QToolTip::isVisible());
     QWidget* tip = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
@@ -117,7 +117,7 @@ TEST_F(FileListScreenshots, TheWindowWithAList) {
     show(content, {1080, 720});
     auto* fades = content->findChild<StatusFades*>();
     ASSERT_TRUE(fades);
-    TRY_VERIFY(!fades->isFading());
+    ASSERT_EVENTUALLY(!fades->isFading());
     EXPECT_TRUE(test::saveScreenshots(*content, QStringLiteral("content_view_with_list")));
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "eventually.h"
 #include "platform/defaults.h"
 #include "suggestion/template_store.h"
 #include "test_support.h"
@@ -15,17 +16,6 @@
 #include "workflow/fake_name_suggester.h"
 #include "workflow/rename_log.h"
 #include "workflow/renamer_view_model.h"
-
-// Waits (running the event loop) until `condition` holds, and fails the test if it does
-// not within a generous bound. QTRY_* would not tell GoogleTest about a failure.
-#define TRY_VERIFY(condition)                                                      \
-    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return bool(condition); }, 10000)) \
-        << "never became true: " #condition
-#define TRY_EQ(actual, expected)                                                        \
-    do {                                                                                \
-        (void)QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, 10000); \
-        ASSERT_EQ(actual, expected);                                                    \
-    } while (false)
 
 namespace orvik::test {
 

@@ -164,11 +164,11 @@ TEST_F(FileListViewTest, ReturnEndsTheEditAndEveryKeystrokeIsInTheViewModel) {
     // The field is as wide as its text, and the extension follows it.
     const int wide = editor->width();
     QTest::keyClicks(editor, QStringLiteral(" for March"));
-    TRY_VERIFY(view_->nameEditor() && view_->nameEditor()->width() > wide);
+    ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->width() > wide);
     EXPECT_GE(layoutOf(0).nameBox->extension.left(), editor->geometry().right() - 4);
 
     QTest::keyClick(editor, Qt::Key_Return);
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_EQ(view_->editingRow(), -1);
     EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Bill 12 for March"));
     EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Letter"));
@@ -194,13 +194,13 @@ TEST_F(FileListViewTest, ClickingAnotherNameMovesTheEditThere) {
     EXPECT_EQ(second->placeholderText(), QStringLiteral("Type a name…"));
     QTest::keyClicks(second, QStringLiteral("R"));
     EXPECT_TRUE(vm_->files()[1].isRenamable());
-    TRY_VERIFY(!view_->renameButtonRect(1).isEmpty());
+    ASSERT_EVENTUALLY(!view_->renameButtonRect(1).isEmpty());
     QTest::keyClick(second, Qt::Key_Backspace);
-    TRY_VERIFY(view_->renameButtonRect(1).isEmpty());
+    ASSERT_EVENTUALLY(view_->renameButtonRect(1).isEmpty());
 
     // A row without the box has no field to open; clicking there ends the edit.
     click(layoutOf(2).lines.first().rect.center().toPoint());
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_FALSE(view_->beginEditing(2));
     EXPECT_FALSE(view_->nameEditor());
 }
@@ -212,7 +212,7 @@ TEST_F(FileListViewTest, EscapeEndsTheEditKeepingWhatWasTyped) {
     NameEditor* editor = openEditor(0);
     QTest::keyClicks(editor, QStringLiteral("Scan of a receipt"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
     // There is no cancel: every keystroke went into the list as it was typed.
     EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Scan of a receipt"));
     EXPECT_TRUE(vm_->files()[0].isRenamable());
@@ -241,7 +241,7 @@ TEST_F(FileListViewTest, AnEditSurvivesResultsArrivingForOtherRows) {
     // The first row fails with a message, so it grows and pushes the edited row down.
     suggester_->release(QStringLiteral("first"));
     suggester_->release(QStringLiteral("second"));
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     QCoreApplication::processEvents();
     ASSERT_EQ(view_->nameEditor(), editor);
     EXPECT_TRUE(editor->hasFocus());
@@ -249,10 +249,11 @@ TEST_F(FileListViewTest, AnEditSurvivesResultsArrivingForOtherRows) {
     EXPECT_EQ(editor->cursorPosition(), cursor);
     EXPECT_EQ(vm_->files()[0].status, Status::failed(QStringLiteral("Overloaded")));
     EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Named second"));
-    TRY_VERIFY(view_->visualRect(view_->fileListModel()->index(0)).height() != firstRowHeight);
+    ASSERT_EVENTUALLY(view_->visualRect(view_->fileListModel()->index(0)).height() !=
+                      firstRowHeight);
     const int grown = view_->visualRect(view_->fileListModel()->index(0)).height() - firstRowHeight;
     EXPECT_GT(grown, 0);
-    TRY_EQ(editor->geometry().top(), before.top() + grown);
+    ASSERT_EVENTUALLY_EQ(editor->geometry().top(), before.top() + grown);
     EXPECT_EQ(editor->geometry().left(), before.left());
     EXPECT_EQ(QRectF(editor->geometry()).center().y(), QRectF(view_->nameBoxRect(2)).center().y());
 }
@@ -267,7 +268,7 @@ TEST_F(FileListViewTest, AStatusWithoutTheBoxTakesTheFieldAway) {
     // Another filename language returns the file to pending with its name reset; the
     // field goes and does not write its text back.
     vm_->setFilenameLanguageOption(FilenameLanguageOption::system());
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_EQ(vm_->files()[0].status, Status::pending());
     EXPECT_TRUE(vm_->files()[0].suggestedName.isEmpty());
     QCoreApplication::processEvents();
@@ -287,14 +288,15 @@ TEST_F(FileListViewTest, AFailedRenameUnderTheEditKeepsTheField) {
     EXPECT_EQ(view_->nameEditor(), editor);
     EXPECT_EQ(editor->text(), QStringLiteral("\"\""));
     // The message line grows the row; the field stays on the name.
-    TRY_EQ(QRectF(editor->geometry()).center().y(), QRectF(view_->nameBoxRect(0)).center().y());
+    ASSERT_EVENTUALLY_EQ(QRectF(editor->geometry()).center().y(),
+                         QRectF(view_->nameBoxRect(0)).center().y());
 
     // A successful rename takes the field away.
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("Receipt"));
     view_->renameRow(0);
     EXPECT_EQ(vm_->files()[0].status, Status::renamed());
-    TRY_VERIFY(!view_->nameEditor());
+    ASSERT_EVENTUALLY(!view_->nameEditor());
 }
 
 TEST_F(FileListViewTest, TheRenameButtonRenamesOnlyItsRow) {
@@ -330,7 +332,7 @@ TEST_F(FileListViewTest, TheKeyboardEditsAndRenamesTheCurrentRow) {
     setRow(1, Status::suggested(), QStringLiteral("Letter"));
     makeView();
     view_->setFocus(Qt::TabFocusReason);
-    TRY_VERIFY(view_->hasFocus());
+    ASSERT_EVENTUALLY(view_->hasFocus());
     view_->setCurrentIndex(view_->fileListModel()->index(0));
     // The pending row has no field.
     QTest::keyClick(view_, Qt::Key_F2);
@@ -338,14 +340,14 @@ TEST_F(FileListViewTest, TheKeyboardEditsAndRenamesTheCurrentRow) {
     QTest::keyClick(view_, Qt::Key_Down);
     EXPECT_EQ(view_->currentIndex().row(), 1);
     QTest::keyClick(view_, Qt::Key_F2);
-    TRY_VERIFY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->hasFocus());
     QTest::keyClicks(view_->nameEditor(), QStringLiteral("Note"));
     QTest::keyClick(view_->nameEditor(), Qt::Key_Return);
-    TRY_VERIFY(!view_->nameEditor() && view_->hasFocus());
+    ASSERT_EVENTUALLY(!view_->nameEditor() && view_->hasFocus());
     QTest::keyClick(view_, Qt::Key_Return);
-    TRY_VERIFY(view_->nameEditor());
+    ASSERT_EVENTUALLY(view_->nameEditor());
     QTest::keyClick(view_->nameEditor(), Qt::Key_Escape);
-    TRY_VERIFY(!view_->nameEditor() && view_->hasFocus());
+    ASSERT_EVENTUALLY(!view_->nameEditor() && view_->hasFocus());
 
     QTest::keyClick(view_, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(vm_->files()[1].status, Status::renamed());
@@ -364,7 +366,7 @@ TEST_F(FileListViewTest, TheCurrentRowIsMarkedWhenReachedWithTheKeyboard) {
     EXPECT_TRUE(near(cardPixel(1), Palette::surface)) << describe(cardPixel(1));
     // Clicked, then moved with the arrows.
     click(layoutOf(0).icon.center().toPoint());
-    TRY_VERIFY(view_->hasFocus());
+    ASSERT_EVENTUALLY(view_->hasFocus());
     EXPECT_TRUE(near(cardPixel(0), Palette::surface)) << describe(cardPixel(0));
     QTest::keyClick(view_, Qt::Key_Down);
     ASSERT_EQ(view_->currentIndex().row(), 1);
@@ -377,7 +379,7 @@ TEST_F(FileListViewTest, TheCurrentRowIsMarkedWhenReachedWithTheKeyboard) {
     // Tabbing into the list marks its current row at once.
     view_->clearFocus();
     view_->setFocus(Qt::TabFocusReason);
-    TRY_VERIFY(view_->hasFocus());
+    ASSERT_EVENTUALLY(view_->hasFocus());
     EXPECT_TRUE(near(cardPixel(0), Palette::selectedRowBackground)) << describe(cardPixel(0));
 }
 
@@ -394,7 +396,7 @@ TEST_F(FileListViewTest, TheNameBoxShowsThePointerOverIt) {
         << describe(viewport().pixelColor(field));
 
     QTest::mouseMove(view_->viewport(), view_->nameBoxRect(0).center());
-    TRY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 0);
+    ASSERT_EVENTUALLY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 0);
     const QColor half = test::overWhite(Palette::surfaceHover, 0.5);
     const QColor hovered = viewport().pixelColor(field);
     // Half of #DFE6F0 over the card's #F8FAFC.
@@ -404,13 +406,13 @@ TEST_F(FileListViewTest, TheNameBoxShowsThePointerOverIt) {
     EXPECT_TRUE(near(hovered, expected, 3)) << describe(hovered) << " vs " << describe(half);
 
     QTest::mouseMove(view_->viewport(), view_->nameBoxRect(1).center());
-    TRY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 1);
+    ASSERT_EVENTUALLY_EQ(view_->rowDelegate()->hoveredNameBox().row(), 1);
     EXPECT_TRUE(near(viewport().pixelColor(field), Palette::surface));
 
     // Editing: the full fill with the accent outline.
     openEditor(0);
     QTest::mouseMove(view_->viewport(), layoutOf(1).icon.center().toPoint());
-    TRY_VERIFY(!view_->rowDelegate()->hoveredNameBox().isValid());
+    ASSERT_EVENTUALLY(!view_->rowDelegate()->hoveredNameBox().isValid());
     EXPECT_TRUE(near(viewport().pixelColor(field), Palette::surfaceHover, 3))
         << describe(viewport().pixelColor(field));
     const QPoint edge(int(layout.nameBox->background.left()) + 0,
@@ -448,7 +450,7 @@ TEST_F(FileListViewTest, ClearingDuringARunEmptiesTheListAndDropsLateResults) {
     vm_->clear();
     EXPECT_EQ(view_->fileListModel()->rowCount(), 0);
     suggester_->releaseAll();
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     EXPECT_EQ(vm_->fileCount(), 0);
     EXPECT_EQ(view_->fileListModel()->rowCount(), 0);
     // The empty list paints nothing but the background, and takes new files again.
@@ -476,7 +478,7 @@ TEST_F(FileListViewTest, AStatusChangeFadesTheOldWordIntoTheNew) {
     f.suggestedName = QStringLiteral("x");
     vm_->setFile(0, f);
     EXPECT_FALSE(fades->fadeOf(0));
-    TRY_VERIFY(!fades->isFading());
+    ASSERT_EVENTUALLY(!fades->isFading());
     EXPECT_FALSE(fades->fadeOf(1));
 }
 
@@ -493,7 +495,7 @@ TEST_F(FileListViewTest, TheRowsFollowTheInterfaceLanguage) {
     // The file's own names are never looked up.
     EXPECT_EQ(layoutOf(1).lines.first().text, QStringLiteral("b.pdf"));
     ASSERT_TRUE(view_->beginEditing(1));
-    TRY_VERIFY(view_->nameEditor());
+    ASSERT_EVENTUALLY(view_->nameEditor());
     EXPECT_EQ(view_->nameEditor()->placeholderText(), QStringLiteral("Typ een naam…"));
     EXPECT_EQ(view_->nameEditor()->accessibleName(), QStringLiteral("Voorgestelde naam"));
     setLanguage(QStringLiteral("en"));

@@ -51,9 +51,9 @@ TEST_F(ListHeaderTest, TheCapsuleCountsFilesAndTheirSize) {
     ASSERT_TRUE(suggester_->waitForActive(3));
     EXPECT_EQ(items().first().value, QStringLiteral("0/3"));
     suggester_->release(QStringLiteral("b"));
-    TRY_EQ(items().first().value, QStringLiteral("1/3"));
+    ASSERT_EVENTUALLY_EQ(items().first().value, QStringLiteral("1/3"));
     suggester_->releaseAll();
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     ASSERT_EQ(items().size(), 3);
     EXPECT_EQ(items()[0].value, QStringLiteral("3/3"));
     EXPECT_EQ(items()[2].symbolName, QStringLiteral("clock"));
@@ -109,7 +109,7 @@ TEST_F(ListHeaderTest, ButtonsAddFilesAndClearAndWaitForARun) {
     EXPECT_EQ(vm_->fileCount(), 2);
     EXPECT_EQ(add.count(), 1);
     suggester_->releaseAll();
-    TRY_VERIFY(!vm_->isSuggesting());
+    ASSERT_EVENTUALLY(!vm_->isSuggesting());
     EXPECT_TRUE(header_->addFilesButton()->isEnabled());
     EXPECT_TRUE(header_->clearButton()->isEnabled());
 
