@@ -5,6 +5,7 @@
 #include "app/app_icon.h"
 #include "app/light_look.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 #include "platform/build_info.h"
 #include "platform/updater_model.h"
 
@@ -17,6 +18,7 @@ OrvikApp::OrvikApp(QApplication& app) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationID));
     QApplication::setWindowIcon(AppIcon::icon());
     LightLook::install(app);
+    qtTranslation_ = std::make_unique<QtTranslation>();
 
     window_ = std::make_unique<MainWindow>(UpdaterModel::shared());
     window_->show();

@@ -8,6 +8,7 @@ class QApplication;
 namespace orvik {
 
 class MainWindow;
+class QtTranslation;
 
 // The application: the light look for everything, the shared update model (so the update
 // checker starts with the application), and the one main window. There is no other
@@ -26,6 +27,7 @@ public:
     MainWindow& window() const { return *window_; }
 
 private:
+    std::unique_ptr<QtTranslation> qtTranslation_;
     std::unique_ptr<MainWindow> window_;
 };
 
