@@ -100,7 +100,7 @@ void BM_AddTenThousandRows(benchmark::State& state) {
         auto window = std::make_unique<Window>();
         state.ResumeTiming();
         const double start = threadSeconds();
-        window->vm.add({root}, true);
+        window->vm.add({root}, RenamerViewModel::Feedback::show);
         // The delayed layout, then one frame.
         QCoreApplication::processEvents();
         window->view.viewport()->repaint();
@@ -128,7 +128,7 @@ void BM_AddTenThousandRowsInHundredDrops(benchmark::State& state) {
         state.ResumeTiming();
         const double start = threadSeconds();
         for (int first = 0; first < paths.size(); first += 100) {
-            window->vm.add(paths.mid(first, 100), true);
+            window->vm.add(paths.mid(first, 100), RenamerViewModel::Feedback::show);
             QCoreApplication::processEvents();
             window->view.viewport()->repaint();
         }
@@ -175,7 +175,7 @@ void giveStatuses(RenamerViewModel& vm) {
 
 void BM_ScrollFrames(benchmark::State& state) {
     Window window;
-    window.vm.add({folder()}, true);
+    window.vm.add({folder()}, RenamerViewModel::Feedback::show);
     giveStatuses(window.vm);
     QCoreApplication::processEvents();
     QScrollBar* bar = window.view.verticalScrollBar();

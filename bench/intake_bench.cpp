@@ -93,7 +93,7 @@ void BM_AddTree(benchmark::State& state) {
                                                      stores().templates, stores().log);
         QElapsedTimer clock;
         clock.start();
-        vm->add({root}, true);
+        vm->add({root}, RenamerViewModel::Feedback::show);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (vm->fileCount() != count) state.SkipWithError("not every file was added");
     }
@@ -140,7 +140,7 @@ void BM_AddTreeAgainstFind(benchmark::State& state) {
                                                      stores().templates, stores().log);
         QElapsedTimer clock;
         clock.start();
-        vm->add({root}, true);
+        vm->add({root}, RenamerViewModel::Feedback::show);
         adds.push_back(double(clock.nsecsElapsed()) / 1e9);
         state.SetIterationTime(adds.back());
         if (vm->fileCount() != count) state.SkipWithError("not every file was added");
@@ -173,7 +173,7 @@ void BM_Batch100(benchmark::State& state) {
     stores();
     for (auto _ : state) {
         RenamerViewModel vm(std::make_shared<SlowSuggester>(), stores().templates, stores().log);
-        vm.add(paths, true);
+        vm.add(paths, RenamerViewModel::Feedback::show);
         // The main thread sleeps in its event loop until the run ends: its CPU time is
         // what applying the results cost.
         QEventLoop loop;

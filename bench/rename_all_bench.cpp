@@ -77,7 +77,7 @@ struct Round {
             f.write("%PDF-1.4 a small scanned letter");
             paths << path;
         }
-        vm.add(paths, true);
+        vm.add(paths, RenamerViewModel::Feedback::show);
         for (int i = 0; i < kFiles; ++i) {
             FileItem item = vm.files().at(i);
             item.status = FileItem::Status::suggested();

@@ -41,6 +41,11 @@ class RenamerViewModel final : public QObject {
 
 public:
     enum class DropFeedback { nothingRenameable };
+    // Whether an intake that adds nothing says so (a drop, the open panel) or stays
+    // silent (the watched folder's deliveries).
+    enum class Feedback { show, none };
+    // The two ways a file is renamed: asking Finder, or moving it here directly.
+    enum class RenameWay { finder, direct };
 
     // Reads one file; extractContent unless another reader is injected (tests).
     using Extractor = std::function<Extraction(const QString& path)>;
@@ -84,7 +89,7 @@ public:
     RenameLog& renameLog() const { return renameLog_; }
 
     // Intake: files and folders (walked recursively, hidden items skipped).
-    void add(const QStringList& urls, bool showFeedback);
+    void add(const QStringList& urls, Feedback feedback);
     bool addFile(const QString& url);
     void clear();
 
@@ -114,7 +119,7 @@ public:
     // Chooses the way, renames and writes the outcome into the status. Never fails.
     void renameItem(int index);
     // One attempt with one renamer; throws the renamer's error and then changes nothing.
-    void performRename(int index, bool direct);
+    void performRename(int index, RenameWay way);
 
     // The Finder way: the permission check (asked with prompting off) and the script host.
     // FinderPermission::determine and the platform's runner unless replaced (tests).

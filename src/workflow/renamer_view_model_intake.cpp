@@ -161,7 +161,7 @@ void walkFolder(const QString& root, Visit&& visit) {
 
 }  // namespace
 
-void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
+void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
     ensureHistoryIndex();
     QList<FileItem> added;
     for (const QString& url : urls) {
@@ -186,7 +186,7 @@ void RenamerViewModel::add(const QStringList& urls, bool showFeedback) {
     appendItems(std::move(added));
     if (any) {
         setDropFeedback(std::nullopt);
-    } else if (showFeedback) {
+    } else if (feedback == Feedback::show) {
         setDropFeedback(DropFeedback::nothingRenameable);
     }
 }

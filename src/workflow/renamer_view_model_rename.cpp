@@ -48,11 +48,11 @@ void RenamerViewModel::renameItem(int index) {
     // Looked up by id after each attempt: the access panel runs an event loop, during
     // which suggestion results and deliveries may change the list.
     const QUuid id = files_[index].id;
-    auto attempt = [&](bool direct) -> std::exception_ptr {
+    auto attempt = [&](RenameWay way) -> std::exception_ptr {
         const auto row = indexOfID(id);
         if (!row) return {};
         try {
-            performRename(*row, direct);
+            performRename(*row, way);
             return {};
         } catch (...) {
             return std::current_exception();
@@ -65,7 +65,7 @@ void RenamerViewModel::renameItem(int index) {
     };
 
     if (finderPermission_(FinderPermission::Prompt::never) == FinderPermission::granted) {
-        const std::exception_ptr failure = attempt(false);
+        const std::exception_ptr failure = attempt(RenameWay::finder);
         if (!failure) return;
         bool automationDenied = false;
         try {
@@ -82,7 +82,7 @@ void RenamerViewModel::renameItem(int index) {
 
     const QString folder = PathParts::folder(files_[index].url);
     FolderAccess::startAccessing(folder);
-    const std::exception_ptr failure = attempt(true);
+    const std::exception_ptr failure = attempt(RenameWay::direct);
     if (!failure) return;
     bool noPermission = false;
     try {
@@ -104,14 +104,15 @@ void RenamerViewModel::renameItem(int index) {
                                           "renaming")));
         return;
     }
-    if (const std::exception_ptr retry = attempt(true)) fail(describe(retry));
+    if (const std::exception_ptr retry = attempt(RenameWay::direct)) fail(describe(retry));
 }
 
-void RenamerViewModel::performRename(int index, bool direct) {
+void RenamerViewModel::performRename(int index, RenameWay way) {
     const FileItem copy = files_.at(index);
     const QString newPath =
-        direct ? FileRenamer::rename(copy.url, copy.suggestedName)
-               : FinderRenamer::rename(copy.url, copy.suggestedName, *scriptRunner_);
+        way == RenameWay::direct
+            ? FileRenamer::rename(copy.url, copy.suggestedName)
+            : FinderRenamer::rename(copy.url, copy.suggestedName, *scriptRunner_);
     // The file has moved: neither the tags nor the history may turn that into a failure.
     try {
         FinderTags::apply(copy.suggestedTags, newPath);

@@ -110,7 +110,8 @@ TEST_F(WindowCommandsTest, CtrlZWhileAFileRowsNameIsEditedUndoesTypingAndNeverAR
     renamed(QStringLiteral("old.pdf"), QStringLiteral("Renamed.pdf"));
     // A file listed with a suggested name.
     RenamerViewModel& model = window->rootView()->contentView()->viewModel();
-    model.add({folder.write(QStringLiteral("scan.txt"), "a letter")}, false);
+    model.add({folder.write(QStringLiteral("scan.txt"), "a letter")},
+              RenamerViewModel::Feedback::none);
     ASSERT_EQ(model.files().size(), 1);
     FileItem file = model.files().first();
     file.status = FileItem::Status::suggested();

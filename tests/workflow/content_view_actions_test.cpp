@@ -59,7 +59,7 @@ protected:
         return path;
     }
     void listAs(const QString& path, FileItem::Status status, const QString& name) {
-        vm_->add({path}, true);
+        vm_->add({path}, RenamerViewModel::Feedback::show);
         const int row = *vm_->indexOfURL(path);
         FileItem f = vm_->files()[row];
         f.status = status;
@@ -86,7 +86,7 @@ TEST_F(ContentViewActionsTest, NewFileURLsKeepsWhatIsNotListedInItsOrder) {
     const QString a = writeFile(folder + QStringLiteral("/a.pdf"));
     const QString b = writeFile(folder + QStringLiteral("/b.pdf"));
     const QString c = writeFile(folder + QStringLiteral("/c.pdf"));
-    vm_->add({b}, true);
+    vm_->add({b}, RenamerViewModel::Feedback::show);
     EXPECT_EQ(ContentViewActions::newFileURLs(*vm_, {c, b, a, c}), (QStringList{c, a, c}));
     // Equality is by the text of the path.
     EXPECT_EQ(ContentViewActions::newFileURLs(*vm_, {folder + QStringLiteral("/./b.pdf")}).size(),

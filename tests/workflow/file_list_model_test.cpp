@@ -54,7 +54,7 @@ TEST_F(FileListModelTest, IntakeIsOneInsertionAndAStatusChangeOneRow) {
     vm_->add(
         {dir_.write(QStringLiteral("a.txt"), kText), dir_.write(QStringLiteral("b.txt"), kText),
          dir_.write(QStringLiteral("c.txt"), kText)},
-        true);
+        RenamerViewModel::Feedback::show);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 2);
@@ -104,7 +104,7 @@ TEST_F(FileListModelTest, IntakeIsOneInsertionAndAStatusChangeOneRow) {
 
 TEST_F(FileListModelTest, RolesShowTheItem) {
     const QString path = dir_.write(QStringLiteral("Scan.PDF"), "%PDF-1.4");
-    vm_->add({path}, true);
+    vm_->add({path}, RenamerViewModel::Feedback::show);
     const QModelIndex i = model_->index(0);
     EXPECT_EQ(model_->data(i).toString(), QStringLiteral("Scan.PDF"));
     EXPECT_EQ(model_->data(i, FileListModel::UrlRole).toString(), path);

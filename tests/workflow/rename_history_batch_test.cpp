@@ -57,7 +57,7 @@ protected:
         f.write("%PDF-1.4");
         f.close();
         if (locked) test::setWritable(folder, false);
-        vm_->add({path}, true);
+        vm_->add({path}, RenamerViewModel::Feedback::show);
         FileItem item = vm_->files().last();
         item.status = FileItem::Status::suggested();
         item.suggestedName = name;

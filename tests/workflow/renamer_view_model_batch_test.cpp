@@ -25,7 +25,7 @@ using test::RenamerViewModelTest;
 
 TEST_F(RenamerViewModelTest, TwelveFilesRunFiveAtATimeAndLandOnTheirOwnRows) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add(writeFiles(12), true);
+    vm.add(writeFiles(12), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     EXPECT_TRUE(vm.isSuggesting());
     EXPECT_EQ(countOf(Kind::processing), 5);
@@ -70,11 +70,11 @@ TEST_F(RenamerViewModelTest, ARunWithNothingPendingEndsAtOnce) {
 TEST_F(RenamerViewModelTest, FilesAddedDuringARunAreTakenByALaterBatch) {
     RenamerViewModel& vm = makeViewModel();
     QSignalSpy suggesting(&vm, &RenamerViewModel::isSuggestingChanged);
-    vm.add(writeFiles(2, QStringLiteral("first")), true);
+    vm.add(writeFiles(2, QStringLiteral("first")), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(2));
 
-    vm.add(writeFiles(2, QStringLiteral("second")), false);
+    vm.add(writeFiles(2, QStringLiteral("second")), RenamerViewModel::Feedback::none);
     vm.suggestAll();  // returns at once: the run under way takes them
     EXPECT_EQ(suggesting.count(), 1);
     // The running batch has free slots but its queue was fixed at its start.
@@ -137,7 +137,7 @@ TEST_F(RenamerViewModelTest, EveryOutcomeBecomesItsStatus) {
         [&](const FileContent&, const QString& name) { return byName[name]->answer(); });
     RenamerViewModel& vm = makeViewModel(
         [&](const QString& path) { return byName[PathParts::baseName(path)]->extraction; });
-    vm.add(paths, true);
+    vm.add(paths, RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
 
@@ -154,7 +154,7 @@ TEST_F(RenamerViewModelTest, EveryOutcomeBecomesItsStatus) {
 
 TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add(writeFiles(7), true);
+    vm.add(writeFiles(7), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(5));
 
@@ -167,7 +167,7 @@ TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {
     EXPECT_EQ(int(suggester_->calls().size()), 5);  // no new child started
 
     // The next run starts afresh.
-    vm.add(writeFiles(1, QStringLiteral("again")), true);
+    vm.add(writeFiles(1, QStringLiteral("again")), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
     EXPECT_TRUE(vm.files()[0].status.is(Kind::suggested));
@@ -175,7 +175,7 @@ TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {
 
 TEST_F(RenamerViewModelTest, ResultsFinishingAfterTheViewModelIsGoneAreDropped) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add(writeFiles(3), true);
+    vm.add(writeFiles(3), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(3));
     // The workers finish while the view model is being destroyed.
@@ -191,7 +191,7 @@ TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
     vm.setFilenameLanguageOption(FilenameLanguageOption::fixed(FilenameLanguage::dutch));
     vm.setSelectedTemplateID(QStringLiteral("invoice"));
     Defaults::standard().setFlag(SettingsKey::writeFinderTags, false);
-    vm.add(writeFiles(2), true);
+    vm.add(writeFiles(2), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(suggester_->waitForActive(2));
 
@@ -202,7 +202,7 @@ TEST_F(RenamerViewModelTest, BatchSettingsAreFixedWhenTheBatchStarts) {
     Defaults::standard().setFlag(SettingsKey::writeFinderTags, true);
     vm.setFilenameLanguageOption(FilenameLanguageOption::fixed(FilenameLanguage::english));
     vm.setSelectedTemplateID(QStringLiteral("document"));
-    vm.add(writeFiles(1, QStringLiteral("next")), true);
+    vm.add(writeFiles(1, QStringLiteral("next")), RenamerViewModel::Feedback::show);
     suggester_->releaseAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
     EXPECT_EQ(suggesting.count(), 1);  // one run throughout
@@ -232,7 +232,7 @@ TEST_F(RenamerViewModelTest, RealExtractionFeedsTheSuggester) {
     makeViewModel();
     vm_->add({dir_.write(QStringLiteral("Letter draft.txt"), kText),
               dir_.write(QStringLiteral("tiny.txt"), "hi")},
-             true);
+             RenamerViewModel::Feedback::show);
     vm_->suggestAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm_->isSuggesting(); }));
     ASSERT_TRUE(seen.isText());

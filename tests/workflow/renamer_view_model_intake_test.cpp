@@ -17,7 +17,7 @@ using test::RenamerViewModelTest;
 
 TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add({dir_.filePath(QStringLiteral("missing.txt"))}, true);
+    vm.add({dir_.filePath(QStringLiteral("missing.txt"))}, RenamerViewModel::Feedback::show);
     ASSERT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
 
     const QString root = dir_.filePath(QStringLiteral("drop"));
@@ -32,7 +32,7 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     // A pipe named like a text file would block the worker that reads it.
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.txt")).constData(), 0600), 0);
 
-    vm.add({dir_.path() + QStringLiteral("/./drop//")}, true);
+    vm.add({dir_.path() + QStringLiteral("/./drop//")}, RenamerViewModel::Feedback::show);
 
     QStringList urls;
     for (const FileItem& f : vm.files()) {
@@ -51,7 +51,7 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
     EXPECT_EQ(vm.files()[*folderRow].byteSize, 0);
     EXPECT_EQ(vm.totalByteSize(), 2 * kText.size() + 8);
 
-    vm.add({root + QStringLiteral("/pipe.txt")}, true);
+    vm.add({root + QStringLiteral("/pipe.txt")}, RenamerViewModel::Feedback::show);
     EXPECT_EQ(vm.fileCount(), 4);
     EXPECT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
 }
@@ -59,21 +59,21 @@ TEST_F(RenamerViewModelTest, FolderAddsSupportedFilesAndSkipsHiddenOnes) {
 TEST_F(RenamerViewModelTest, AlreadyListedFilesAddNothing) {
     RenamerViewModel& vm = makeViewModel();
     const QStringList paths = writeFiles(2);
-    vm.add(paths, true);
+    vm.add(paths, RenamerViewModel::Feedback::show);
     ASSERT_EQ(vm.fileCount(), 2);
 
     // A delivery without feedback leaves the notice as it was.
-    vm.add(paths, false);
+    vm.add(paths, RenamerViewModel::Feedback::none);
     EXPECT_FALSE(vm.dropFeedback());
-    vm.add(paths + paths, true);
+    vm.add(paths + paths, RenamerViewModel::Feedback::show);
     EXPECT_EQ(vm.fileCount(), 2);
     EXPECT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
-    vm.add(paths, false);
+    vm.add(paths, RenamerViewModel::Feedback::none);
     EXPECT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
 
     // Duplicates within one drop: the first is taken.
     const QString third = dir_.write(QStringLiteral("third.txt"), kText);
-    vm.add({third, third}, true);
+    vm.add({third, third}, RenamerViewModel::Feedback::show);
     EXPECT_EQ(vm.fileCount(), 3);
     EXPECT_FALSE(vm.dropFeedback());
     EXPECT_FALSE(vm.addFile(third));
@@ -94,7 +94,7 @@ TEST_F(RenamerViewModelTest, FilesProducedByAStandingRenameAreAlreadyRenamed) {
     RenamerViewModel& vm = makeViewModel();
     // The path given in another spelling still names the renamed file.
     const QString unclean = dir_.filePath(QStringLiteral("a/./Invoice March.txt"));
-    vm.add({unclean, sameName, reverted, other}, true);
+    vm.add({unclean, sameName, reverted, other}, RenamerViewModel::Feedback::show);
     ASSERT_EQ(vm.fileCount(), 4);
     EXPECT_TRUE(vm.files()[0].status.is(Kind::alreadyRenamed));  // by path
     EXPECT_TRUE(vm.files()[1].status.is(Kind::alreadyRenamed));  // by name, other folder
@@ -108,7 +108,7 @@ TEST_F(RenamerViewModelTest, FilesProducedByAStandingRenameAreAlreadyRenamed) {
     entries = log_->entries();
     entries[0].undoneAt = QDateTime::currentDateTimeUtc();
     log_->setEntries(entries);
-    vm.add({later, undone}, true);
+    vm.add({later, undone}, RenamerViewModel::Feedback::show);
     EXPECT_TRUE(vm.files()[4].status.is(Kind::alreadyRenamed));
     EXPECT_TRUE(vm.files()[5].status.is(Kind::pending));
 }

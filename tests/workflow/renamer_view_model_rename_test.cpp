@@ -37,7 +37,7 @@ protected:
 
     // Lists the file with a suggested name (and tags) and returns its row.
     int listSuggested(const QString& path, const QString& name, const QStringList& tags = {}) {
-        vm_->add({path}, true);
+        vm_->add({path}, RenamerViewModel::Feedback::show);
         const int row = *vm_->indexOfURL(path);
         FileItem f = vm_->files()[row];
         f.status = FileItem::Status::suggested();
@@ -83,7 +83,8 @@ TEST_F(RenamerViewModelRenameTest, DirectRenamesKeepTheExtensionAndNumberTakenNa
         // A file without extension cannot be listed: put it in the list by hand.
         int row;
         if (PathParts::extension(path).isEmpty()) {
-            vm_->add({folder.write(QStringLiteral("stand-in.txt"), "x")}, true);
+            vm_->add({folder.write(QStringLiteral("stand-in.txt"), "x")},
+                     RenamerViewModel::Feedback::show);
             row = 0;
             FileItem f = vm_->files()[0];
             f.url = path;
@@ -127,7 +128,7 @@ TEST_F(RenamerViewModelRenameTest, DirectRenamesKeepTheExtensionAndNumberTakenNa
 
 TEST_F(RenamerViewModelRenameTest, OnlyRenamableFilesAreRenamed) {
     const QString path = dir_.write(QStringLiteral("scan.pdf"), "%PDF");
-    vm_->add({path}, true);
+    vm_->add({path}, RenamerViewModel::Feedback::show);
     FileItem f = vm_->files()[0];
     f.suggestedName = QStringLiteral("Invoice");  // still pending
     vm_->setFile(0, f);

@@ -33,7 +33,7 @@ TEST_F(RenamerViewModelTest, StartsWithTheInitialValues) {
 TEST_F(RenamerViewModelTest, CountsFollowEveryStatus) {
     RenamerViewModel& vm = makeViewModel();
     const QStringList paths = writeFiles(8);
-    vm.add(paths, true);
+    vm.add(paths, RenamerViewModel::Feedback::show);
     const QList<FileItem::Status> statuses{FileItem::Status::failed(QStringLiteral("x")),
                                            FileItem::Status::pending(),
                                            FileItem::Status::processing(),
@@ -60,7 +60,7 @@ TEST_F(RenamerViewModelTest, CountsFollowEveryStatus) {
 
 TEST_F(RenamerViewModelTest, LanguageOrTemplateChangeReturnsSuggestedFilesToPending) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add(writeFiles(5), true);
+    vm.add(writeFiles(5), RenamerViewModel::Feedback::show);
     const QList<FileItem::Status> statuses{
         FileItem::Status::suggested(), FileItem::Status::failed(QStringLiteral("x")),
         FileItem::Status::noTextFound(), FileItem::Status::alreadyRenamed(),
@@ -120,12 +120,12 @@ TEST_F(RenamerViewModelTest, SelectedTemplateIsLookedUpInTheStore) {
 
 TEST_F(RenamerViewModelTest, ClearEmptiesTheListAndTheNotices) {
     RenamerViewModel& vm = makeViewModel();
-    vm.add(writeFiles(1), true);
+    vm.add(writeFiles(1), RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(processEventsUntil([&] { return suggester_->active() == 1; }));
     suggester_->releaseAll();
     ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
-    vm.add({dir_.filePath(QStringLiteral("missing.txt"))}, true);
+    vm.add({dir_.filePath(QStringLiteral("missing.txt"))}, RenamerViewModel::Feedback::show);
     ASSERT_TRUE(vm.lastSuggestSeconds());
     ASSERT_TRUE(vm.dropFeedback());
 
@@ -135,7 +135,7 @@ TEST_F(RenamerViewModelTest, ClearEmptiesTheListAndTheNotices) {
     EXPECT_FALSE(vm.dropFeedback());
     EXPECT_EQ(vm.totalByteSize(), 0);
     // The same file can be listed again.
-    vm.add(writeFiles(1), true);
+    vm.add(writeFiles(1), RenamerViewModel::Feedback::show);
     EXPECT_EQ(vm.fileCount(), 1);
 }
 

@@ -82,7 +82,7 @@ TEST_F(RenamerViewModelWalkTest, ListsWhatARecursiveIteratorListsInItsOrder) {
     link(root + QStringLiteral("/gone.txt"), QStringLiteral("drop/broken.txt"));
 
     RenamerViewModel& vm = makeViewModel();
-    vm.add({root}, true);
+    vm.add({root}, RenamerViewModel::Feedback::show);
     const QStringList expected = iteratorOrder(root);
     EXPECT_EQ(urls(), expected);
     // Checked by hand too, in case both walks were wrong alike.
@@ -111,15 +111,15 @@ TEST_F(RenamerViewModelWalkTest, AFolderAndAFileInsideItGivenTogetherListTheFile
     const QString inside = dir_.write(QStringLiteral("drop/a.txt"), kText);
     dir_.write(QStringLiteral("drop/b.txt"), kText);
     RenamerViewModel& vm = makeViewModel();
-    vm.add({inside, root, root}, true);
+    vm.add({inside, root, root}, RenamerViewModel::Feedback::show);
     ASSERT_EQ(vm.fileCount(), 2);
     EXPECT_EQ(urls(), (QStringList{inside, root + QStringLiteral("/b.txt")}));
-    vm.add({root}, true);
+    vm.add({root}, RenamerViewModel::Feedback::show);
     EXPECT_EQ(vm.fileCount(), 2);
     EXPECT_EQ(vm.dropFeedback(), RenamerViewModel::DropFeedback::nothingRenameable);
     // A symbolic link to the folder is walked as the folder, its items under the link.
     link(root, QStringLiteral("alias"));
-    vm.add({dir_.filePath(QStringLiteral("alias"))}, true);
+    vm.add({dir_.filePath(QStringLiteral("alias"))}, RenamerViewModel::Feedback::show);
     QStringList aliased = urls().mid(2);
     aliased.sort();
     EXPECT_EQ(aliased, (QStringList{dir_.filePath(QStringLiteral("alias/a.txt")),
@@ -143,7 +143,7 @@ TEST_F(RenamerViewModelWalkTest, AFolderThatCannotBeReadAddsNothingAndTheRestGoe
     RenamerViewModel& vm = makeViewModel();
     {
         test::AsOrdinaryUser user;
-        vm.add({root}, true);
+        vm.add({root}, RenamerViewModel::Feedback::show);
     }
     QFile::setPermissions(root + QStringLiteral("/closed"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -237,7 +237,7 @@ void ContentView::toggleWatcherPause() {
 void ContentView::handleWatchedFile(const QStringList& paths) {
     const QStringList fresh = ContentViewActions::newFileURLs(*viewModel_, paths);
     if (fresh.isEmpty()) return;
-    viewModel_->add(fresh, false);
+    viewModel_->add(fresh, RenamerViewModel::Feedback::none);
     // A run already going takes the new files up before it ends.
     viewModel_->suggestAll();
 }
@@ -296,7 +296,7 @@ void ContentView::beginOpenPanel() {
 
 void ContentView::handleOpenPanelResult(int response) {
     if (response != QDialog::Accepted) return;
-    viewModel_->add(OpenPanel::shared().chosenPaths(), true);
+    viewModel_->add(OpenPanel::shared().chosenPaths(), RenamerViewModel::Feedback::show);
 }
 
 // MARK: drops
@@ -341,7 +341,7 @@ void ContentView::dropEvent(QDropEvent* event) {
 }
 
 bool ContentView::handleDroppedURLs(const QList<QUrl>& urls) {
-    viewModel_->add(localPaths(urls), true);
+    viewModel_->add(localPaths(urls), RenamerViewModel::Feedback::show);
     return true;
 }
 

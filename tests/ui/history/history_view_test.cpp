@@ -547,7 +547,7 @@ TEST_F(HistoryViewTest, RevertFromTheSheetTurnsTheMainWindowRowBackToPending) {
     content.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
     RenamerViewModel& vm = content.viewModel();
-    vm.add({original}, true);
+    vm.add({original}, RenamerViewModel::Feedback::show);
     ASSERT_EQ(vm.fileCount(), 1);
     FileItem item = vm.files()[0];
     item.status = FileItem::Status::suggested();

@@ -107,7 +107,7 @@ TEST_F(MainWindowSettingsTest, TheTagsSwitchDecidesWhetherTheNextBatchAsksForTag
     ASSERT_NE(tags, nullptr);
     flip(tags->tagsSwitch());
     const QString file = home.write(QStringLiteral("invoice.pdf"), "%PDF-1.4");
-    window->viewModel().add({file}, false);
+    window->viewModel().add({file}, RenamerViewModel::Feedback::none);
     window->viewModel().suggestAll();
     EXPECT_EVENTUALLY(!suggester->calls().empty());
     ASSERT_FALSE(suggester->calls().empty());
@@ -116,7 +116,7 @@ TEST_F(MainWindowSettingsTest, TheTagsSwitchDecidesWhetherTheNextBatchAsksForTag
     // Off again: the next batch goes without.
     flip(tags->tagsSwitch());
     const QString other = home.write(QStringLiteral("receipt.pdf"), "%PDF-1.4");
-    window->viewModel().add({other}, false);
+    window->viewModel().add({other}, RenamerViewModel::Feedback::none);
     window->viewModel().suggestAll();
     EXPECT_EVENTUALLY(suggester->calls().size() == 2);
     ASSERT_EQ(suggester->calls().size(), 2u);
@@ -152,7 +152,7 @@ TEST_F(MainWindowSettingsTest, ATemplateDeletedWhileChosenInThePickerLeavesTheDe
     EXPECT_EQ(picker->buttonLabel(), QStringLiteral("Default"));
     EXPECT_FALSE(window->viewModel().selectedTemplate());
     const QString file = home.write(QStringLiteral("report.pdf"), "%PDF-1.4");
-    window->viewModel().add({file}, false);
+    window->viewModel().add({file}, RenamerViewModel::Feedback::none);
     window->viewModel().suggestAll();
     EXPECT_EVENTUALLY(!suggester->calls().empty());
     ASSERT_FALSE(suggester->calls().empty());

@@ -81,7 +81,7 @@ protected:
         for (int i = 1; i <= count; ++i)
             paths << dir.write(QStringLiteral("letter%1.txt").arg(i),
                                "This is the text of a small test letter about an invoice.");
-        vm->add(paths, true);
+        vm->add(paths, RenamerViewModel::Feedback::show);
         suggester->releaseAll();
         vm->suggestAll();
         ASSERT_TRUE(test::processEventsUntil([&] { return !vm->isSuggesting(); }));
@@ -251,7 +251,8 @@ TEST_F(TemplatePickerTest, PreviewFollowsTheFilenameLanguage) {
 }
 
 TEST_F(TemplatePickerTest, DisabledWhileABatchRuns) {
-    vm->add({dir.write(QStringLiteral("a.txt"), "This is the text of a small test letter.")}, true);
+    vm->add({dir.write(QStringLiteral("a.txt"), "This is the text of a small test letter.")},
+            RenamerViewModel::Feedback::show);
     vm->suggestAll();
     ASSERT_TRUE(vm->isSuggesting());
     EXPECT_FALSE(picker->isEnabled());
@@ -301,7 +302,7 @@ TEST(TemplatePickerInTheMainWindowTest, ChoosesTheBatchTemplateAndOpensTheTempla
     test::TempDir dir;
     RenamerViewModel& vm = view.viewModel();
     vm.add({dir.write(QStringLiteral("a.txt"), "a"), dir.write(QStringLiteral("b.txt"), "b")},
-           true);
+           RenamerViewModel::Feedback::show);
     vm.suggestAll();
     ASSERT_TRUE(test::processEventsUntil([&] { return !vm.isSuggesting(); }));
     ASSERT_TRUE(vm.files()[0].status.is(Kind::suggested));

@@ -106,7 +106,7 @@ TEST_F(FileListScreenshots, TheWindowWithAList) {
     for (const QString& name : {QStringLiteral("scan 0412.pdf"), QStringLiteral("IMG_2231.jpg"),
                                 QStringLiteral("notes.txt"), QStringLiteral("broken.pdf")})
         paths << dir_.write(name, test::kLetter);
-    content->viewModel().add(paths, true);
+    content->viewModel().add(paths, RenamerViewModel::Feedback::show);
     FileItem f = content->viewModel().files().at(2);
     f.status = Status::suggested();
     f.suggestedName = QStringLiteral("Meeting notes 2024-03-12");

@@ -51,7 +51,7 @@ protected:
     QStringList addFiles(const QStringList& names, const QByteArray& bytes = kLetter) {
         QStringList paths;
         for (const QString& name : names) paths << dir_.write(name, bytes);
-        vm_->add(paths, true);
+        vm_->add(paths, RenamerViewModel::Feedback::show);
         return paths;
     }
 

@@ -507,7 +507,7 @@ TEST_F(FileListViewTest, AFolderIsOneInsertionAndEveryRowIsLaidOut) {
     for (int i = 0; i < 2000; ++i) dir_.write(QStringLiteral("many/f%1.txt").arg(i), "x");
     makeView();
     QSignalSpy inserted(view_->fileListModel(), &QAbstractItemModel::rowsInserted);
-    vm_->add({folder}, true);
+    vm_->add({folder}, RenamerViewModel::Feedback::show);
     EXPECT_EQ(inserted.count(), 1);
     QCoreApplication::processEvents();
     // Every row is laid out: the last one can be scrolled to.
