@@ -1,7 +1,9 @@
 #include "ui/main_window/file_list/name_editor.h"
 
+#include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -63,6 +65,16 @@ void NameEditor::keyPressEvent(QKeyEvent* event) {
 void NameEditor::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (focusLossEnds(event->reason())) end(false);
+}
+
+// Ignored, the drag goes on to the widgets under the field; the move and the drop follow
+// whichever takes it.
+void NameEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
 }
 
 }  // namespace orvik

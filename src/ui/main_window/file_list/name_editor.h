@@ -10,7 +10,8 @@ namespace orvik {
 // It ends itself: Return emits `finished`, Escape `cancelled`, and losing the keyboard
 // focus emits `finished` as well, except to its own context menu or when the whole
 // window goes inactive (the field keeps its focus within the window then). Each signal
-// is emitted once.
+// is emitted once. Files dragged over it are left to the window, which adds them, rather
+// than written into the name as their paths.
 class NameEditor final : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NameEditor)
@@ -34,6 +35,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
 
 private:
     void end(bool cancel);

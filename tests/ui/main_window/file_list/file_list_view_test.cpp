@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QToolTip>
 
 #include "file_list_test_support.h"
 #include "suggestion/name_suggestion_error.h"
+#include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/file_row_delegate.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_fades.h"
@@ -203,6 +205,56 @@ TEST_F(FileListViewTest, ClickingAnotherNameMovesTheEditThere) {
     ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_FALSE(view_->beginEditing(2));
     EXPECT_FALSE(view_->nameEditor());
+}
+
+// Files dragged from a file manager onto the field being edited, delivered to the window
+// as the platform does: the window adds them, and the name stays as typed. File managers
+// offer the paths as plain text too, which a line edit would take. Text alone dragged
+// onto the field still goes into it.
+TEST_F(FileListViewTest, FilesDroppedOnTheFieldAreAddedNotTyped) {
+    auto* content = show(new ContentView(suggester_), {1080, 720});
+    RenamerViewModel& vm = content->viewModel();
+    vm.add({dir_.write(QStringLiteral("a.pdf"), test::kLetter)}, RenamerViewModel::Feedback::show);
+    FileItem f = vm.files().at(0);
+    f.status = Status::suggested();
+    f.suggestedName = QStringLiteral("Invoice");
+    vm.setFile(0, f);
+    auto* list = content->findChild<FileListView*>();
+    ASSERT_TRUE(list);
+    ASSERT_EVENTUALLY(list->isVisible() && !list->nameBoxRect(0).isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->nameBoxRect(0).center());
+    ASSERT_EVENTUALLY(list->nameEditor() && list->nameEditor()->hasFocus());
+    NameEditor* editor = list->nameEditor();
+    QTest::keyClick(editor, Qt::Key_End);
+
+    const QString dropped = dir_.write(QStringLiteral("b.pdf"), test::kLetter);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(dropped)});
+    files.setText(dropped);
+    const QPoint at = editor->mapTo(window_.get(), editor->rect().center());
+    auto deliver = [&](QMimeData& mime) {
+        constexpr Qt::DropActions kActions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, kActions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_->windowHandle(), &enter);
+        QDragMoveEvent move(at + QPoint(1, 0), kActions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_->windowHandle(), &move);
+        QDropEvent drop(QPointF(at + QPoint(1, 0)), kActions, &mime, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(window_->windowHandle(), &drop);
+        return drop.isAccepted();
+    };
+    EXPECT_TRUE(deliver(files));
+    ASSERT_EQ(vm.fileCount(), 2);
+    EXPECT_EQ(vm.files().at(1).url, dropped);
+    EXPECT_EQ(list->nameEditor(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("Invoice"));
+    EXPECT_EQ(vm.files().at(0).suggestedName, QStringLiteral("Invoice"));
+
+    QMimeData text;
+    text.setText(QStringLiteral(" March"));
+    EXPECT_TRUE(deliver(text));
+    EXPECT_EQ(vm.fileCount(), 2);
+    EXPECT_TRUE(editor->text().contains(QStringLiteral("March"))) << editor->text().toStdString();
 }
 
 TEST_F(FileListViewTest, EscapeEndsTheEditKeepingWhatWasTyped) {
