@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace orvik {
@@ -15,16 +16,38 @@ namespace {
 std::mutex standardMutex;
 std::unique_ptr<Defaults> standardStore;
 
-// Keeps the unreadable file beside itself so that nothing the user had is lost, and
-// returns where it went.
-QString keepAside(const QString& path) {
+// A name beside the file that nothing has yet.
+QString asideName(const QString& path) {
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") +
                  QString::number(n);
+    return target;
+}
+
+// Keeps the unreadable file beside itself so that nothing the user had is lost, and
+// returns where it went.
+QString keepAside(const QString& path) {
+    const QString target = asideName(path);
     return QFile::rename(path, target) ? target : QString();
+}
+
+// Whether writing back what `settings` read reproduces `original` exactly: the same
+// values, written the way the store writes them, into a scratch file.
+bool writesBackAs(const QSettings& settings, const QByteArray& original) {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString path = scratch.filePath(QStringLiteral("copy.conf"));
+    {
+        QSettings copy(path, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys()) copy.setValue(key, settings.value(key));
+        copy.sync();
+        if (copy.status() != QSettings::NoError) return false;
+    }
+    QFile written(path);
+    return written.open(QIODevice::ReadOnly) && written.readAll() == original;
 }
 
 // A process killed between creating the settings lock and writing its id into it
@@ -65,6 +88,36 @@ Defaults::Defaults(const QString& filePath, QObject* parent)
         settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
     }
     settings_->setFallbacksEnabled(false);
+    if (keptAsidePath_.isEmpty()) {
+        QFile file(filePath);
+        if (file.open(QIODevice::ReadOnly)) original_ = file.readAll();
+        writesBackAsRead_ = original_.isEmpty() || writesBackAs(*settings_, original_);
+    }
+}
+
+QString Defaults::keepFileAside() {
+    std::lock_guard lock(mutex_);
+    settings_->sync();
+    QFile file(filePath_);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return keepAsideLocked(file.readAll());
+}
+
+QString Defaults::keepAsideLocked(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return QString();
+    if (!lastKeptAt_.isEmpty() && bytes == lastKept_) return lastKeptAt_;
+    const QString target = asideName(filePath_);
+    QFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        copy.write(bytes) != bytes.size() || !copy.flush()) {
+        copy.close();
+        copy.remove();
+        return QString();
+    }
+    copy.close();
+    lastKept_ = bytes;
+    lastKeptAt_ = target;
+    return target;
 }
 
 Defaults::~Defaults() {
@@ -80,6 +133,13 @@ QVariant Defaults::value(const QString& key) const {
 void Defaults::setValue(const QString& key, const QVariant& value) {
     {
         std::lock_guard lock(mutex_);
+        // The first write would drop what was read differently from how it stands: without
+        // a copy kept, nothing is written.
+        if (!writesBackAsRead_) {
+            if (keepAsideLocked(original_).isEmpty()) return;
+            writesBackAsRead_ = true;
+            original_.clear();
+        }
         if (value.isValid())
             settings_->setValue(key, value);
         else

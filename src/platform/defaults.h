@@ -85,6 +85,15 @@ public:
     QString keptAsidePath() const { return keptAsidePath_; }
     QString filePath() const { return filePath_; }
 
+    // Keeps the file as it stands in a file beside it, byte for byte, so that a value a
+    // reader cannot make sense of survives the writes that follow, whatever form its
+    // damage takes; a reader calls it before it writes over such a value. The store keeps
+    // the file as it was when opened by itself, before its first write, when what it read
+    // would not be written back as it stood (a key twice, lines it skipped, a value it
+    // could not load). Returns the copy's path (the earlier one when the bytes are the
+    // same), "" when there is no file or the copy could not be made.
+    QString keepFileAside();
+
 signals:
     void changed(const QString& key);
 
@@ -93,8 +102,14 @@ private:
     void setValue(const QString& key, const QVariant& value);
     void announce(const QString& key);
 
+    QString keepAsideLocked(const QByteArray& bytes);
+
     QString filePath_;
     QString keptAsidePath_;
+    QByteArray original_;           // the file's bytes when it was opened
+    bool writesBackAsRead_ = true;  // a write would keep all of it that is not changed
+    QByteArray lastKept_;           // and where they went
+    QString lastKeptAt_;
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
 };

@@ -25,10 +25,10 @@ TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
             return;
         }
         unreadable_ = *data;
-    } else if (defaults.contains(SettingsKey::templates.key)) {
-        // Something other than data sits under the key: keep its text before replacing it.
-        unreadable_ = defaults.string(SettingsKey::templates.key).value_or(QString()).toUtf8();
     }
+    // Anything under the key that is not a list we read, data or not, is kept as the file
+    // has it before the list is written anew.
+    unreadableStored_ = defaults.contains(SettingsKey::templates.key);
     templates_ = NameTemplate::builtIns();
 }
 
@@ -62,7 +62,7 @@ void TemplateStore::deleteTemplate(const QString& id) {
 
 void TemplateStore::save() {
     if (!defaults_) return;
-    keepUnreadableAside();
+    if (!keepUnreadableAside()) return;  // rather unsaved than the user's list lost
     defaults_->setData(SettingsKey::templates, NameTemplate::encodeList(templates_));
 }
 
@@ -71,19 +71,24 @@ void TemplateStore::changedList() {
     emit templatesChanged();
 }
 
-void TemplateStore::keepUnreadableAside() {
-    if (!unreadable_) return;
+bool TemplateStore::keepUnreadableAside() {
+    if (unreadableStored_) {
+        if (defaults_->keepFileAside().isEmpty()) return false;
+        unreadableStored_ = false;
+    }
+    if (!unreadable_) return true;
     // Never overwrite data kept aside earlier: the next free key takes it.
     QString key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, 1);
     for (int n = 2; defaults_->contains(key); ++n) {
         if (defaults_->data(key) == unreadable_) {
             unreadable_.reset();
-            return;
+            return true;
         }
         key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, n);
     }
     defaults_->setData(key, *unreadable_);
     unreadable_.reset();
+    return true;
 }
 
 }  // namespace orvik

@@ -48,11 +48,14 @@ signals:
 
 private:
     void changedList();
-    void keepUnreadableAside();
+    // False when it could not be kept: nothing may be written over it then.
+    bool keepUnreadableAside();
 
     QPointer<Defaults> defaults_;
     QList<NameTemplate> templates_;
-    // Stored data that did not decode, until it has been kept aside.
+    // Whatever stood under the key without decoding, until the file as it was has been
+    // kept aside; and stored data that did not decode, until it is kept under its own key.
+    bool unreadableStored_ = false;
     std::optional<QByteArray> unreadable_;
 };
 

@@ -37,7 +37,14 @@ Defaults::DataDictionary writableBookmarks() {
 }
 
 void store(const Defaults::DataDictionary& grants) {
-    Defaults::standard().setDataDictionary(SettingsKey::folderBookmarks, grants);
+    Defaults& defaults = Defaults::standard();
+    // Grants that do not all read as data are kept as the file has them before they are
+    // written anew; without that copy nothing is written.
+    if (defaults.contains(SettingsKey::folderBookmarks.key) &&
+        !defaults.strictDataDictionary(SettingsKey::folderBookmarks) &&
+        defaults.keepFileAside().isEmpty())
+        return;
+    defaults.setDataDictionary(SettingsKey::folderBookmarks, grants);
 }
 
 }  // namespace

@@ -106,14 +106,14 @@ RenameLog& RenameLog::shared() {
 }
 
 RenameLog::RenameLog(Defaults& defaults, QObject* parent) : QObject(parent), defaults_(&defaults) {
-    if (const std::optional<QByteArray> stored = defaults.data(SettingsKey::renameLog)) {
-        if (std::optional<QList<Entry>> decoded = decode(*stored))
-            entries_ = std::move(*decoded);
-        else
-            unreadable_ = *stored;
-    } else if (defaults.contains(SettingsKey::renameLog.key)) {
-        // Not even data: keep its text, so the next save does not destroy it unseen.
-        unreadable_ = defaults.string(SettingsKey::renameLog.key).value_or(QString()).toUtf8();
+    const std::optional<QByteArray> stored = defaults.data(SettingsKey::renameLog);
+    if (std::optional<QList<Entry>> decoded = stored ? decode(*stored) : std::nullopt) {
+        entries_ = std::move(*decoded);
+    } else {
+        if (stored) unreadable_ = *stored;
+        // Anything under the key that is not a history we read, data or not, is kept as
+        // the file has it before a new history is written.
+        unreadableStored_ = defaults.contains(SettingsKey::renameLog.key);
     }
     // Nothing recorded may stay unwritten when the application ends.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -157,6 +157,13 @@ void RenameLog::save() {
         data = encode(entries_);
     } catch (const std::exception&) {
         return;  // nothing is written rather than a broken history
+    }
+    if (unreadableStored_) {
+        if (defaults_->keepFileAside().isEmpty()) {
+            unsaved_ = true;  // rather unsaved, and tried again, than the old history lost
+            return;
+        }
+        unreadableStored_ = false;
     }
     if (unreadable_) {
         // Kept aside so that writing a new history never destroys it, and never over

@@ -102,6 +102,7 @@ private:
     QList<Entry> entries_;
     RevertCallback onRevert_;
     std::optional<QByteArray> unreadable_;  // undecodable stored data, kept aside on save
+    bool unreadableStored_ = false;         // anything undecodable: the file is kept aside on save
     int batches_ = 0;
     bool unsaved_ = false;
 };

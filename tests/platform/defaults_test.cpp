@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "platform/settings_keys.h"
 #include "test_support.h"
 
 using namespace orvik;
@@ -68,6 +69,33 @@ TEST(DefaultsTest, UnreadableFileIsKeptAndDefaultsApply) {
     EXPECT_EQ(kept.readAll(), junk);
     Defaults again(path);
     EXPECT_TRUE(again.flag(QStringLiteral("hasCompletedOnboarding")));
+}
+
+TEST(DefaultsTest, AFileThatWouldNotBeWrittenBackAsItStandsIsKeptBeforeTheFirstWrite) {
+    test::TempDir dir;
+    // The reader takes one of the two values and skips the line it cannot use; the first
+    // write would drop the other value and that line.
+    const QByteArray damaged("[General]\nuiLanguage=nl\nuiLanguage=es\n\x01\x02 stray\n");
+    const QString path = dir.write(QStringLiteral("orvik.conf"), damaged);
+    const auto kept = [&] {
+        QList<QByteArray> copies;
+        for (const QFileInfo& file :
+             QDir(dir.path()).entryInfoList({QStringLiteral("orvik.conf.unreadable-*")})) {
+            QFile copy(file.filePath());
+            if (copy.open(QIODevice::ReadOnly)) copies.append(copy.readAll());
+        }
+        return copies;
+    };
+    Defaults d(path);
+    EXPECT_FALSE(d.hadUnreadableFile());
+    EXPECT_TRUE(kept().isEmpty());  // reading alone changes nothing
+    d.setFlag(SettingsKey::writeFinderTags, true);
+    EXPECT_EQ(kept(), QList<QByteArray>{damaged});
+    // Later writes leave it at that: the file now stands as it reads.
+    d.setFlag(SettingsKey::writeFinderTags, false);
+    Defaults again(path);
+    again.setString(SettingsKey::uiLanguage, QStringLiteral("en"));
+    EXPECT_EQ(kept(), QList<QByteArray>{damaged});
 }
 
 TEST(DefaultsTest, AnEmptyLockLeftByAKilledWriterDoesNotStallTheNextSave) {
