@@ -4,8 +4,10 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace orvik {
 namespace {
@@ -24,9 +26,37 @@ void limitOpenMP() {
     if (setLevels) setLevels(0);
 }
 
+// Tesseract shares its dictionaries between engines through a cache that is a static
+// of the library, destroyed at exit. A worker thread may still be ending then, and an
+// engine it destroys would give its dictionaries back to a cache that is gone. So an
+// engine is destroyed only before exit begins; from then on it is kept, reachable, until
+// the process is gone. The handler that marks the start of exit is registered after the
+// first engine has made the cache, so it runs before the cache goes.
+std::mutex lifetime;
+bool exiting = false;
+
+std::vector<tesseract::TessBaseAPI*>& keptAtExit() {
+    static auto* kept = new std::vector<tesseract::TessBaseAPI*>;
+    return *kept;
+}
+
+void markExiting() {
+    const std::lock_guard<std::mutex> lock(lifetime);
+    exiting = true;
+}
+
 struct Engine {
     std::unique_ptr<tesseract::TessBaseAPI> api;
     bool tried = false;
+
+    ~Engine() {
+        if (!api) return;
+        const std::lock_guard<std::mutex> lock(lifetime);
+        if (exiting)
+            keptAtExit().push_back(api.release());
+        else
+            api.reset();
+    }
 };
 
 tesseract::TessBaseAPI* threadEngine() {
@@ -46,6 +76,8 @@ tesseract::TessBaseAPI* threadEngine() {
         if (api->Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) == 0) {
             api->SetPageSegMode(tesseract::PSM_AUTO);
             engine.api = std::move(api);
+            static const bool registered = std::atexit(&markExiting) == 0;
+            Q_UNUSED(registered);
         }
     }
     return engine.api.get();
