@@ -3,6 +3,9 @@
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
+// The reads go by item paths (the part of the API that libsecret still calls subject to
+// change, stable for years) so that no item object is made on a worker thread.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
@@ -96,11 +99,24 @@ KeychainQuery keychainBaseQuery(const QString& service, const QString& account) 
 std::optional<QByteArray> keychainReadData(const QString& service, const QString& account) {
     GObjectRef<SecretService> connection = connect();
     if (!connection.object) return std::nullopt;
-    ItemList items = findItems(connection.object, keychainBaseQuery(service, account),
-                               SECRET_SEARCH_LOAD_SECRETS);
-    SecretItem* item = items.first();
-    if (!item) return std::nullopt;
-    SecretValue* value = secret_item_get_secret(item);  // null while the item is locked
+    Attributes attributes(keychainBaseQuery(service, account));
+    if (!attributes.table) return std::nullopt;
+    // By path, without an item object: one made on a worker thread subscribes to signals
+    // whose records GLib frees only from that thread's main loop, which a worker never
+    // runs. A locked item is not read (it is neither unlocked nor asked for).
+    ErrorHolder searchError;
+    gchar** unlocked = nullptr;
+    gchar** locked = nullptr;
+    const bool searched = secret_service_search_for_dbus_paths_sync(
+        connection.object, &kGenericPassword, attributes.table, nullptr, &unlocked, &locked,
+        &searchError.error);
+    const QByteArray path(searched && unlocked && unlocked[0] ? unlocked[0] : "");
+    g_strfreev(unlocked);
+    g_strfreev(locked);
+    if (path.isEmpty()) return std::nullopt;
+    ErrorHolder readError;
+    SecretValue* value = secret_service_get_secret_for_dbus_path_sync(
+        connection.object, path.constData(), nullptr, &readError.error);
     if (!value) return std::nullopt;
     gsize length = 0;
     const gchar* bytes = secret_value_get(value, &length);
