@@ -1086,9 +1086,10 @@ def main():
     return outer(args)
 
 
-STEPS = [Journey.onboarding, Journey.add_files, Journey.suggest_names,
+STEPS = [Journey.onboarding, Journey.tags_on, Journey.add_files, Journey.suggest_names,
          Journey.relay_errors, Journey.edit_name, Journey.rename_all, Journey.history,
-         Journey.undo, Journey.quit, Journey.after_quit]
+         Journey.undo, Journey.language_nl, Journey.watch_folder, Journey.quit,
+         Journey.after_quit]
 
 if __name__ == "__main__":
     sys.exit(main())
