@@ -33,6 +33,7 @@ import xml.etree.ElementTree as ElementTree
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 INSIDE = "ORVIK_E2E_INSIDE"
+NO_DISPLAY = 75  # the inner run's answer when its virtual display never answered
 
 # Deadlines, in seconds, for conditions the application reaches by itself. Generous: they
 # only matter when something is wrong, and the sanitizer build is several times slower.
@@ -983,10 +984,23 @@ class Session:
                     process.wait()
 
 
+def display_works():
+    return subprocess.run(["import", "-window", "root", "-crop", "1x1+0+0", "png:/dev/null"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          timeout=30).returncode == 0
+
+
 def inner(args):
     global RECORDER
-    open(os.path.join(os.path.abspath(args.out), "started"), "w").close()
     RECORDER = Recorder(os.path.abspath(args.out))
+    RECORDER.begin("display")
+    try:
+        wait_for("the virtual display to answer", display_works)
+    except JourneyFailure as failure:
+        print(failure)
+        return NO_DISPLAY
+    RECORDER.end()
+    open(os.path.join(os.path.abspath(args.out), "started"), "w").close()
     session = Session(args)
     os.makedirs(session.logs, exist_ok=True)
     started = time.monotonic()
@@ -1059,13 +1073,16 @@ def outer(args):
     started = os.path.join(out, "started")
     for attempt in range(8):
         display = 100 + (os.getpid() * 7 + attempt * 131) % 800
-        command = ["xvfb-run", "-n", str(display), "-s", "-screen 0 1400x1000x24 -nolisten tcp",
+        command = ["xvfb-run", "-n", str(display), "-e", os.path.join(out, f"xvfb-{display}.log"),
+                   "-s", "-screen 0 1400x1000x24 -nolisten tcp",
                    "dbus-run-session", "--", sys.executable, os.path.abspath(__file__)]
         code = subprocess.run(command + sys.argv[1:], env=environment,
                               stdin=subprocess.DEVNULL).returncode
-        if os.path.exists(started) or code == 0:
+        if code != NO_DISPLAY and (os.path.exists(started) or code == 0):
             return code
         print(f"the virtual display :{display} did not start; trying another", flush=True)
+        if os.path.exists(started):
+            os.remove(started)
     return 1
 
 
