@@ -210,7 +210,11 @@ def wait_for(what, condition, timeout=SHORT, interval=0.05):
 # MARK: the accessibility tree
 
 import pyatspi  # noqa: E402  (only /usr/bin/python3 has it; imported after the docs)
-from gi.repository import GLib  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# How long a call into the application waits for its answer. libatspi's own 0.8 s is
+# less than the sanitizer build takes, under load, to answer an action that renames.
+Atspi.set_timeout(SHORT * 1000, LONG * 1000)
 
 
 def safe(read, default=None):
@@ -496,7 +500,8 @@ class Journey:
         accept = wait_for("the panel's accept button", lambda: next(
             (b for b in walk(panel, item_views)
              if safe(lambda: b.getRole()) == pyatspi.ROLE_PUSH_BUTTON and showing(b)
-             and enabled(b) and safe(lambda: b.name) in PANEL_ACCEPT_NAMES), None))
+             and enabled(b) and (safe(lambda: b.name) or "").replace("&", "")
+             in PANEL_ACCEPT_NAMES[TEXTS.language]), None))
         press(accept)
         wait_for(f"the open panel for {what} to close", lambda: self.dialog() is None)
 
@@ -815,8 +820,9 @@ def final_name(fixture):
     return name + extension(fixture["name"])
 
 
-# The accept buttons of Qt's file panels ("Open" for files, "Choose" for folders).
-PANEL_ACCEPT_NAMES = {"Open", "&Open", "Choose", "&Choose"}
+# The accept buttons of Qt's file panels ("Open" for files, "Choose" for folders), in
+# the interface language: Qt's own texts follow it.
+PANEL_ACCEPT_NAMES = {"en": {"Open", "Choose"}, "nl": {"Openen", "Kiezen"}}
 
 
 # MARK: settings and files on disk
@@ -892,10 +898,10 @@ class Session:
     def start_accessibility(self):
         self.spawn("at-spi-bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_for("the accessibility bus", lambda: self.name_has_owner("org.a11y.Bus"))
-        subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
-                        "--object-path", "/org/a11y/bus", "--method",
-                        "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled",
-                        "<true>"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                        "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                        "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
+                       check=True, stdout=subprocess.DEVNULL)
 
     def start_keyring(self):
         # Its own unlocked keyring in the temporary home: the relay credential is kept there.
