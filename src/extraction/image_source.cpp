@@ -175,7 +175,20 @@ std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head, co
     if (startsWith(head, "icns", 4)) return Route::qt;
     if (startsWith(head, "\x76\x2f\x31\x01", 4)) return Route::openexr;
     const SourcePtr source = sourceFor(file);
-    const char* loader = source ? vips_foreign_find_load_source(source.get()) : nullptr;
+    // Only the loaders taken here are asked: asking all of them lets OpenSlide open the
+    // file again by the name the descriptor's link resolves to, by then perhaps another
+    // file or a pipe.
+    const char* loader = nullptr;
+    if (source) {
+        for (const char* candidate : {"jpegload_source", "pngload_source", "webpload_source",
+                                      "gifload_source", "tiffload_source", "heifload_source"}) {
+            if (vips_foreign_is_a_source(candidate, source.get())) {
+                loader = candidate;
+                break;
+            }
+            vips_source_rewind(source.get());
+        }
+    }
     if (!loader) {
         vips_error_clear();
         // ImageMagick has no sniffing of its own here; see magickMayRead.
@@ -189,7 +202,7 @@ std::optional<Route> routeFor(const QByteArray& file, const QByteArray& head, co
     for (const char* native : {"jpeg", "png", "webp", "gif"}) {
         if (name.contains(native)) return Route::shrinkOnLoad;
     }
-    return std::nullopt;  // PDF, SVG, FITS, Matlab and the like are not pictures we take
+    return std::nullopt;
 }
 
 // Loads the first image, header only until pixels are asked for.
