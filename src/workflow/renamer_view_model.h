@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -166,7 +167,8 @@ private:
     // Intake: a new item, or nothing when refused. An accepted item's url is counted in
     // at once (so the same url met again in one intake is refused); the item itself
     // follows through appendItems.
-    std::optional<FileItem> makeItem(const QString& url);
+    // `info` is the file's, read already or not yet (it is read only for a supported name).
+    std::optional<FileItem> makeItem(const QString& url, const QFileInfo& info);
     // The same for an item met walking a folder: its path is clean, its extension known
     // to be supported and its size read already.
     std::optional<FileItem> makeWalkedItem(QString path, qint64 byteSize);

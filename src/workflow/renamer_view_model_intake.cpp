@@ -167,8 +167,9 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
     for (const QString& url : urls) {
         // Without a sandbox, what the user hands over is reachable as it is: there is no
         // access to start.
+        // One stat tells both kinds, and neither for a missing path (exists() would cost a
+        // call of its own).
         const QFileInfo info(url);
-        if (!info.exists()) continue;
         if (info.isDir()) {
             // The items' paths grow from the clean folder path, free of "." and doubled
             // slashes.
@@ -179,7 +180,7 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
         } else if (info.isFile()) {
             // Not a pipe, socket or device, whatever its name: reading one could block a
             // worker for good.
-            if (auto item = makeItem(url)) added.append(std::move(*item));
+            if (auto item = makeItem(url, info)) added.append(std::move(*item));
         }
     }
     const bool any = !added.isEmpty();
@@ -193,7 +194,7 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
 
 bool RenamerViewModel::addFile(const QString& url) {
     ensureHistoryIndex();
-    auto item = makeItem(url);
+    auto item = makeItem(url, QFileInfo(url));
     if (!item) return false;
     appendItems({std::move(*item)});
     return true;
@@ -208,7 +209,7 @@ bool RenamerViewModel::claimURL(const QString& url) {
     return true;
 }
 
-std::optional<FileItem> RenamerViewModel::makeItem(const QString& url) {
+std::optional<FileItem> RenamerViewModel::makeItem(const QString& url, const QFileInfo& info) {
     // The union is built anew on every call: take it once.
     static const QSet<QString> supported = ContentExtractor::supportedExtensions();
     const QString ext = PathParts::extension(url).toLower();
@@ -218,7 +219,6 @@ std::optional<FileItem> RenamerViewModel::makeItem(const QString& url) {
     FileItem item;
     item.id = newItemID();
     item.url = url;
-    const QFileInfo info(url);
     item.byteSize = info.isFile() ? info.size() : 0;
     item.status =
         historyProduced(url) ? FileItem::Status::alreadyRenamed() : FileItem::Status::pending();
@@ -243,8 +243,11 @@ void RenamerViewModel::appendItems(QList<FileItem> items) {
     const int first = int(files_.size());
     const int last = first + int(items.size()) - 1;
     emit filesAboutToBeInserted(first, last);
-    files_.reserve(files_.size() + items.size());
-    rowOfID_.reserve(rowOfID_.size() + items.size());
+    // Grown at least twofold: room for exactly these items would copy the whole list on
+    // every one of many small drops.
+    const qsizetype needed = files_.size() + items.size();
+    if (needed > files_.capacity()) files_.reserve(std::max(needed, 2 * files_.capacity()));
+    rowOfID_.reserve(needed);
     for (FileItem& item : items) {
         rowOfID_.insert(item.id, int(files_.size()));
         // The url was counted in when the item was made.
