@@ -115,9 +115,11 @@ void BM_AddTenThousandRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AddTenThousandRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same rows in 100 drops of 100 files, each followed by its layout and a frame.
+// The same rows in 100 drops of 100 files, each followed by its layout and a frame; the
+// counters split the time into the adds, the layouts and the frames (per run).
 void BM_AddTenThousandRowsInHundredDrops(benchmark::State& state) {
     QStringList paths;
+    double intake = 0, layout = 0, paint = 0;
     const QString root = folder();
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) paths << it.next();
@@ -126,19 +128,29 @@ void BM_AddTenThousandRowsInHundredDrops(benchmark::State& state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>();
         state.ResumeTiming();
-        const double start = threadSeconds();
+        const double before = intake + layout + paint;
         for (int first = 0; first < paths.size(); first += 100) {
+            const double start = threadSeconds();
             window->vm.add(paths.mid(first, 100), RenamerViewModel::Feedback::show);
+            const double added = threadSeconds();
             QCoreApplication::processEvents();
+            const double laidOut = threadSeconds();
             window->view.viewport()->repaint();
+            intake += added - start;
+            layout += laidOut - added;
+            paint += threadSeconds() - laidOut;
         }
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(intake + layout + paint - before);
         if (window->vm.fileCount() != kRows) state.SkipWithError("not every file was added");
         state.PauseTiming();
         window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    using benchmark::Counter;
+    state.counters["add_ms"] = Counter(intake * 1000, Counter::kAvgIterations);
+    state.counters["layout_ms"] = Counter(layout * 1000, Counter::kAvgIterations);
+    state.counters["paint_ms"] = Counter(paint * 1000, Counter::kAvgIterations);
 }
 BENCHMARK(BM_AddTenThousandRowsInHundredDrops)
     ->UseManualTime()
