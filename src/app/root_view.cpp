@@ -1,12 +1,12 @@
 #include "app/root_view.h"
 
-#include <QEasingCurve>
 #include <QGridLayout>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
+#include "ui/ease_in_out.h"
 #include "ui/main_window/content_view.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/onboarding_view.h"
@@ -38,12 +38,6 @@ private:
     QPixmap picture_;
     qreal opacity_ = 1;
 };
-
-QEasingCurve easeInOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "platform/http_client.h"
 #include "platform/updater_model.h"
 #include "ui/main_window/content_view.h"
-#include "ui/onboarding/finder_access_source.h"
+#include "ui/onboarding/fake_finder_access.h"
 #include "workflow/fake_name_suggester.h"
 
 namespace orvik::test {
@@ -32,32 +32,6 @@ inline std::unique_ptr<UpdaterModel> idleUpdater() {
     return std::make_unique<UpdaterModel>(QUrl(QStringLiteral("http://127.0.0.1:9/none")),
                                           QStringLiteral("1.0"), HttpClient::shared());
 }
-
-// The Finder permission as a test wants it answered. Requests are answered from the
-// event loop, like the real one, unless held.
-class FakeFinderAccess final : public FinderAccessSource {
-public:
-    FinderPermission::Status status = FinderPermission::denied;
-    FinderPermission::Status answer = FinderPermission::denied;
-    int checks = 0;
-    int requests = 0;
-    bool holdAnswers = false;
-    std::function<void(FinderPermission::Status)> held;
-
-    FinderPermission::Status check() override {
-        ++checks;
-        return status;
-    }
-    void request(std::function<void(FinderPermission::Status)> done) override {
-        ++requests;
-        if (holdAnswers) {
-            held = std::move(done);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            qApp, [done = std::move(done), a = answer] { done(a); }, Qt::QueuedConnection);
-    }
-};
 
 // A root view over a main window whose suggester answers at once, never over the network.
 inline RootView* makeRoot(FinderAccessSource& finder) {

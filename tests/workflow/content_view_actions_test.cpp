@@ -7,6 +7,7 @@
 
 #include "extraction/ui_language_bundle.h"
 #include "fake_name_suggester.h"
+#include "folders_view_model_fixture.h"
 #include "platform/defaults.h"
 #include "rename_test_support.h"
 #include "suggestion/template_store.h"
@@ -20,65 +21,13 @@ namespace {
 
 using Kind = FileItem::Status::Kind;
 
-class ContentViewActionsTest : public ::testing::Test {
+class ContentViewActionsTest : public test::FoldersViewModelTest {
 protected:
-    void SetUp() override {
-        test::freshDefaults();
-        FolderAccess::resetForTesting();
-        FolderAccess::setFolderChooser({});
-        store_ = std::make_unique<Defaults>(home_.filePath(QStringLiteral("store.conf")));
-        log_ = std::make_unique<RenameLog>(*store_);
-        templates_ = std::make_unique<TemplateStore>(*store_);
-        vm_ = std::make_unique<RenamerViewModel>(std::make_shared<test::FakeNameSuggester>(false),
-                                                 *templates_, *log_);
-    }
-    void TearDown() override {
-        FolderAccess::setFolderChooser({});
-        for (const QString& folder : locked_) test::setWritable(folder, true);
-    }
-
-    QString makeFolder(const QString& name, bool writable) {
-        const QString folder = dir_.filePath(name);
-        QDir().mkpath(folder);
-        test::AsOrdinaryUser::own(folder);
-        if (!writable) {
-            test::setWritable(folder, false);
-            locked_ << folder;
-        }
-        return folder;
-    }
-    QString writeFile(const QString& path) {
-        const bool locked = !QFileInfo(QFileInfo(path).path()).isWritable();
-        const QString folder = QFileInfo(path).path();
-        if (locked) test::setWritable(folder, true);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("%PDF-1.4 " + path.toUtf8());
-        f.close();
-        if (locked) test::setWritable(folder, false);
-        return path;
-    }
-    void listAs(const QString& path, FileItem::Status status, const QString& name) {
-        vm_->add({path}, RenamerViewModel::Feedback::show);
-        const int row = *vm_->indexOfURL(path);
-        FileItem f = vm_->files()[row];
-        f.status = status;
-        f.suggestedName = name;
-        vm_->setFile(row, f);
-    }
     QString refused() const {
         return localized(
             QT_TRANSLATE_NOOP3("Orvik", "No permission to rename in this folder.",
                                "Error when the user declined folder access for renaming"));
     }
-
-    test::TempDir home_;
-    test::OpenTempDir dir_;
-    QStringList locked_;
-    std::unique_ptr<Defaults> store_;
-    std::unique_ptr<RenameLog> log_;
-    std::unique_ptr<TemplateStore> templates_;
-    std::unique_ptr<RenamerViewModel> vm_;
 };
 
 TEST_F(ContentViewActionsTest, NewFileURLsKeepsWhatIsNotListedInItsOrder) {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "fake_name_suggester.h"
+#include "folders_view_model_fixture.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "rename_test_support.h"
@@ -20,48 +21,11 @@
 namespace orvik {
 namespace {
 
-class RenameHistoryBatchTest : public ::testing::Test {
+class RenameHistoryBatchTest : public test::FoldersViewModelTest {
 protected:
-    void SetUp() override {
-        test::freshDefaults();
-        FolderAccess::resetForTesting();
-        FolderAccess::setFolderChooser({});
-        store_ = std::make_unique<Defaults>(home_.filePath(QStringLiteral("store.conf")));
-        log_ = std::make_unique<RenameLog>(*store_);
-        templates_ = std::make_unique<TemplateStore>(*store_);
-        vm_ = std::make_unique<RenamerViewModel>(std::make_shared<test::FakeNameSuggester>(false),
-                                                 *templates_, *log_);
-    }
-    void TearDown() override {
-        FolderAccess::setFolderChooser({});
-        for (const QString& folder : locked_) test::setWritable(folder, true);
-    }
-
-    QString makeFolder(const QString& name, bool writable) {
-        const QString folder = dir_.filePath(name);
-        QDir().mkpath(folder);
-        test::AsOrdinaryUser::own(folder);
-        if (!writable) {
-            test::setWritable(folder, false);
-            locked_ << folder;
-        }
-        return folder;
-    }
     // A suggested file named `name`, listed.
     void list(const QString& folder, const QString& file, const QString& name) {
-        const QString path = folder + u'/' + file;
-        const bool locked = locked_.contains(folder);
-        if (locked) test::setWritable(folder, true);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("%PDF-1.4");
-        f.close();
-        if (locked) test::setWritable(folder, false);
-        vm_->add({path}, RenamerViewModel::Feedback::show);
-        FileItem item = vm_->files().last();
-        item.status = FileItem::Status::suggested();
-        item.suggestedName = name;
-        vm_->setFile(vm_->fileCount() - 1, item);
+        listAs(writeFile(folder + u'/' + file), FileItem::Status::suggested(), name);
     }
     // What the settings store holds now.
     qsizetype stored() const {
@@ -76,14 +40,6 @@ protected:
             if (args.at(0).toString() == SettingsKey::renameLog.key) ++n;
         return n;
     }
-
-    test::TempDir home_;
-    test::OpenTempDir dir_;
-    QStringList locked_;
-    std::unique_ptr<Defaults> store_;
-    std::unique_ptr<RenameLog> log_;
-    std::unique_ptr<TemplateStore> templates_;
-    std::unique_ptr<RenamerViewModel> vm_;
 };
 
 TEST_F(RenameHistoryBatchTest, RenameAllWritesTheHistoryOnce) {

@@ -1,22 +1,13 @@
 #include "ui/main_window/section_reveal.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QtMath>
 
+#include "ui/ease_in_out.h"
+
 namespace orvik {
-namespace {
-
-// The platform's ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
-QEasingCurve easeInOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
-}  // namespace
 
 SectionReveal::SectionReveal(QWidget* content, int gap, QWidget* parent)
     : QWidget(parent),

@@ -1,10 +1,10 @@
 #include "ui/onboarding/onboarding_view.h"
 
-#include <QEasingCurve>
 #include <QLayout>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include "ui/ease_in_out.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/onboarding/welcome_step.h"
@@ -12,13 +12,6 @@
 
 namespace orvik {
 namespace {
-
-// Ease-in-out: the cubic Bézier through (0.42, 0) and (0.58, 1).
-QEasingCurve easeInOut() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 
 // What `widget` draws, without any background behind it, at the view's pixel ratio.
 QPixmap picture(QWidget* widget, qreal devicePixelRatio) {

@@ -14,7 +14,7 @@
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
 #include "ui/settings/language_pane.h"
-#include "ui/settings/round_close_button.h"
+#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/tags_pane.h"
@@ -90,7 +90,7 @@ SettingsView::SettingsView(TemplateStore& templates, APIKeyStore& keys, QWidget*
     detailLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(detailArea_, 1);
 
-    close_ = new RoundCloseButton(this);
+    close_ = new SheetCloseButton(this);
     connect(close_, &QAbstractButton::clicked, this, &SettingsView::dismissRequested);
 
     connect(&Defaults::standard(), &Defaults::changed, this, [this](const QString& key) {
@@ -156,7 +156,7 @@ SettingsPane* SettingsView::makePane(const QString& id) {
 
 void SettingsView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    close_->move(width() - kClosePadding - RoundCloseButton::kDiameter, kClosePadding);
+    close_->move(width() - kClosePadding - SheetCloseButton::kDiameter, kClosePadding);
     close_->raise();
 }
 

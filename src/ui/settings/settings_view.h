@@ -10,7 +10,7 @@
 namespace orvik {
 
 class APIKeyStore;
-class RoundCloseButton;
+class SheetCloseButton;
 class SettingsSidebarRow;
 class TemplateStore;
 
@@ -47,7 +47,7 @@ public:
     // The sidebar's tab rows in order, then the Documentation row.
     QList<SettingsSidebarRow*> tabRows() const { return tabRows_; }
     SettingsSidebarRow* documentationRow() const { return documentation_; }
-    RoundCloseButton* closeButton() const { return close_; }
+    SheetCloseButton* closeButton() const { return close_; }
 
 signals:
     // The close button: the presenter dismisses the sheet.
@@ -68,7 +68,7 @@ private:
     QWidget* detailArea_;
     QPointer<SettingsPane> detail_;
     QString shownTab_;
-    RoundCloseButton* close_;
+    SheetCloseButton* close_;
 };
 
 }  // namespace orvik

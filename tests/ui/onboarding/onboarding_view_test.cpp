@@ -8,6 +8,7 @@
 
 #include "eventually.h"
 #include "test_support.h"
+#include "ui/onboarding/fake_finder_access.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
@@ -20,29 +21,7 @@ namespace {
 
 using Step = OnboardingView::Step;
 
-class FakeFinder final : public FinderAccessSource {
-public:
-    FinderPermission::Status status = FinderPermission::denied;
-    FinderPermission::Status answer = FinderPermission::denied;
-    int checks = 0;
-    int requests = 0;
-    bool hold = false;
-    std::function<void(FinderPermission::Status)> held;
-
-    FinderPermission::Status check() override {
-        ++checks;
-        return status;
-    }
-    void request(std::function<void(FinderPermission::Status)> done) override {
-        ++requests;
-        if (hold) {
-            held = std::move(done);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            qApp, [done = std::move(done), a = answer] { done(a); }, Qt::QueuedConnection);
-    }
-};
+using FakeFinder = test::FakeFinderAccess;
 
 bool waitFor(const std::function<bool()>& condition) { return test::eventually(condition); }
 
@@ -257,7 +236,7 @@ TEST(OnboardingPermissionTest, AlreadyAllowedShowsGrantedAtOnceWithNoButton) {
 }
 
 TEST_F(OnboardingViewTest, AnAnswerThatComesAfterTheStepHasGoneIsShownNowhere) {
-    finder.hold = true;
+    finder.holdAnswers = true;
     finder.answer = FinderPermission::granted;
     clickThroughTo(Step::permission);
     QTest::mouseClick(stepAs<PermissionStep>()->grantAccessButton(), Qt::LeftButton);

@@ -12,7 +12,7 @@
 #include "ui/app_ui_state.h"
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/watch_strip.h"
-#include "ui/settings/round_close_button.h"
+#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/switch_toggle.h"
 #include "ui/settings/tags_pane.h"

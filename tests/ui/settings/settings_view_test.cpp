@@ -16,7 +16,7 @@
 #include "ui/settings/form_section.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/language_pane.h"
-#include "ui/settings/round_close_button.h"
+#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/tags_pane.h"
@@ -144,7 +144,7 @@ TEST_F(SettingsViewTest, DocumentationOpensItsAddressAndTheCloseButtonAsksToDism
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(dismiss.count(), 0);
 
-    RoundCloseButton* close = view->closeButton();
+    SheetCloseButton* close = view->closeButton();
     EXPECT_EQ(close->toolTip(), QStringLiteral("Done"));
     EXPECT_EQ(close->geometry(), QRect(800 - 10 - 26, 10, 26, 26));
     QTest::mouseClick(close, Qt::LeftButton);

@@ -3,12 +3,12 @@
 #include <QAbstractItemModel>
 #include <QPointF>
 
+#include "ui/ease_in_out.h"
+
 namespace orvik {
 
 StatusFades::StatusFades(QAbstractItemModel& model, int kindRole, QObject* parent)
-    : QObject(parent), model_(model), kindRole_(kindRole), curve_(QEasingCurve::BezierSpline) {
-    // The platform's ease-in-out.
-    curve_.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    : QObject(parent), model_(model), kindRole_(kindRole), curve_(easeInOut()) {
     clock_.start();
     timer_.setInterval(16);
     connect(&timer_, &QTimer::timeout, this, &StatusFades::tick);
