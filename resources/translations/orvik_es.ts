@@ -123,5 +123,15 @@
         <comment>Error when a file was rewritten or cut short while Orvik read it</comment>
         <translation>Este archivo cambió mientras se leía. Inténtalo de nuevo.</translation>
     </message>
+    <message>
+        <source>The name cannot be told apart from another that is not valid UTF-8, so the file is neither read nor renamed.</source>
+        <comment>Failure of a listed file whose name reads the same as a name beside it that is not valid UTF-8</comment>
+        <translation>El nombre no se distingue de otro que no es UTF-8 válido, así que el archivo no se lee ni se renombra.</translation>
+    </message>
+    <message>
+        <source>The name of this file or of its folder is not valid UTF-8, so the file is neither read nor renamed.</source>
+        <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
+        <translation>El nombre de este archivo o de su carpeta no es UTF-8 válido, así que el archivo no se lee ni se renombra.</translation>
+    </message>
 </context>
 </TS>

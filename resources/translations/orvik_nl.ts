@@ -123,5 +123,15 @@
         <comment>Error when a file was rewritten or cut short while Orvik read it</comment>
         <translation>Dit bestand veranderde terwijl het werd gelezen. Probeer het opnieuw.</translation>
     </message>
+    <message>
+        <source>The name cannot be told apart from another that is not valid UTF-8, so the file is neither read nor renamed.</source>
+        <comment>Failure of a listed file whose name reads the same as a name beside it that is not valid UTF-8</comment>
+        <translation>De naam is niet te onderscheiden van een andere die geen geldige UTF-8 is, dus het bestand wordt niet gelezen en niet hernoemd.</translation>
+    </message>
+    <message>
+        <source>The name of this file or of its folder is not valid UTF-8, so the file is neither read nor renamed.</source>
+        <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
+        <translation>De naam van dit bestand of van de map ervan is geen geldige UTF-8, dus het bestand wordt niet gelezen en niet hernoemd.</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@ QString FileItem::symbolName() const {
 }
 
 bool FileItem::isRenamable() const {
+    if (!urlIsExact) return false;
     switch (status.kind()) {
         case Status::Kind::pending:
         case Status::Kind::processing:

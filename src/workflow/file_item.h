@@ -54,6 +54,9 @@ struct FileItem {
     QStringList suggestedTags;
     std::optional<QString> previousName;
     qint64 byteSize = 0;
+    // Whether `url` names the very file that was listed. A name whose bytes are not UTF-8
+    // has no such text: its row is refused, and never read, renamed or found by its url.
+    bool urlIsExact = true;
 
     // The symbol drawn as the row's file-kind icon, chosen by the extension.
     QString symbolName() const;

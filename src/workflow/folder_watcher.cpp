@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "extraction/content_extractor.h"
+#include "workflow/name_bytes.h"
 #include "workflow/path_parts.h"
 
 namespace orvik {
@@ -24,6 +25,8 @@ FolderWatcher::~FolderWatcher() {
 
 void FolderWatcher::start(const QString& folder, bool includeExisting) {
     stop();
+    // Text decoded from a folder name that is not UTF-8 would name another folder.
+    if (NameBytes::resolve(folder) != NameBytes::TextPath::exact) return;
 
     // inotify holds no descriptor of the folder itself, so its volume can still be
     // unmounted. Only changes of the folder's own entries count.

@@ -71,6 +71,7 @@ void RenamerViewModel::clear() {
         files_.clear();
         rowOfID_.clear();
         urlCounts_.clear();
+        refusedPaths_.clear();
         pendingCount_ = 0;
         processingCount_ = 0;
         totalByteSize_ = 0;
@@ -93,7 +94,7 @@ std::optional<int> RenamerViewModel::indexOfID(const QUuid& id) const {
 std::optional<int> RenamerViewModel::indexOfURL(const QString& url) const {
     if (!urlCounts_.contains(url)) return std::nullopt;
     for (int i = 0; i < files_.size(); ++i) {
-        if (files_[i].url == url) return i;
+        if (files_[i].url == url && files_[i].urlIsExact) return i;
     }
     return std::nullopt;
 }
@@ -120,6 +121,7 @@ void RenamerViewModel::countFigures(const FileItem& item, int sign) {
 
 void RenamerViewModel::countIn(const FileItem& item, int sign) {
     countFigures(item, sign);
+    if (!item.urlIsExact) return;
     auto it = urlCounts_.find(item.url);
     if (sign > 0) {
         if (it == urlCounts_.end()) {

@@ -172,6 +172,10 @@ private:
     // The same for an item met walking a folder: its path is clean, its extension known
     // to be supported and its size read already.
     std::optional<FileItem> makeWalkedItem(QString path, qint64 byteSize);
+    // A row for a name that no text path gives back (`bytes` are its path's bytes), shown
+    // with `message` and never read nor renamed; nothing when listed already.
+    std::optional<FileItem> makeRefusedItem(const QString& path, const QByteArray& bytes,
+                                            qint64 byteSize, QString message);
     bool claimURL(const QString& url);
     void appendItems(QList<FileItem> items);
     void ensureHistoryIndex();
@@ -191,6 +195,7 @@ private:
     QList<FileItem> files_;
     QHash<QUuid, int> rowOfID_;
     QHash<QString, int> urlCounts_;
+    QSet<QByteArray> refusedPaths_;
     int pendingCount_ = 0;
     int processingCount_ = 0;
     qint64 totalByteSize_ = 0;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "extraction/content_extractor.h"
+#include "extraction/ui_language_bundle.h"
+#include "workflow/name_bytes.h"
 #include "workflow/path_parts.h"
 #include "workflow/rename_log.h"
 #include "workflow/renamer_view_model.h"
@@ -66,8 +68,9 @@ bool hasSupportedExtension(std::string_view name) {
         QByteArray::fromRawData(lower, qsizetype(extension.size())));
 }
 
-// `folder`/`name` in one allocation.
-QString childPath(const QString& folder, std::string_view name) {
+// `folder`/`name` in one allocation; `exact` is cleared when the name does not come back as
+// its bytes.
+QString childPath(const QString& folder, std::string_view name, bool& exact) {
     const bool ascii = std::all_of(name.cbegin(), name.cend(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     QString path;
@@ -78,22 +81,49 @@ QString childPath(const QString& folder, std::string_view name) {
         path.append(QLatin1String(name.data(), qsizetype(name.size())));
     } else {
         path.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        if (!NameBytes::roundTrips(name)) exact = false;
     }
     return path;
+}
+
+// The bytes of `name` in the folder `folder` (its bytes, else its exact text).
+QByteArray childBytes(const QString& folder, const QByteArray& folderBytes, std::string_view name) {
+    QByteArray bytes = folderBytes.isEmpty() ? QFile::encodeName(folder) : folderBytes;
+    if (!bytes.endsWith('/')) bytes += '/';
+    bytes.append(name.data(), qsizetype(name.size()));
+    return bytes;
+}
+
+QString refusal(NameBytes::TextPath why) {
+    if (why == NameBytes::TextPath::readsAlike)
+        return localized(QT_TRANSLATE_NOOP3(
+            "Orvik",
+            "The name cannot be told apart from another that is not valid UTF-8, so the file "
+            "is neither read nor renamed.",
+            "Failure of a listed file whose name reads the same as a name beside it that is "
+            "not valid UTF-8"));
+    return localized(QT_TRANSLATE_NOOP3(
+        "Orvik",
+        "The name of this file or of its folder is not valid UTF-8, so the file is neither "
+        "read nor renamed.",
+        "Failure of a listed file whose name, or a folder's name in its path, is not valid "
+        "UTF-8"));
 }
 
 // Walks `root` depth first, each folder's items in the order the folder lists them and a
 // folder's contents right after the folder itself, as a recursive directory iterator
 // does: hidden items are neither listed nor entered, symbolic links are listed (unless
 // broken) but not entered, pipes, sockets and devices are left out. `visit` gets the
-// path and size (0 unless a regular file) of each item whose extension is supported;
-// others cost no string at all. One stat per such item, relative to its open folder, as
-// find(1) does.
+// path and size (0 unless a regular file) of each item whose extension is supported,
+// and the path's bytes when the path as text does not give them back (a name in it is not
+// UTF-8; else empty); others cost no string at all. One stat per such item, relative to
+// its open folder, as find(1) does.
 template <typename Visit>
 void walkFolder(const QString& root, Visit&& visit) {
     struct Open {
         DIR* dir;
         QString path;
+        QByteArray bytes;  // only when `path` does not give them back
     };
     const int rootFd =
         ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +134,7 @@ void walkFolder(const QString& root, Visit&& visit) {
         return;
     }
     std::vector<Open> stack;
-    stack.push_back({rootDir, root});
+    stack.push_back({rootDir, root, {}});
     auto sizeOf = [](int folder, const char* name, int flags) -> std::optional<qint64> {
         struct stat st;
         if (::fstatat(folder, name, &st, flags) != 0) return std::nullopt;
@@ -129,25 +159,34 @@ void walkFolder(const QString& root, Visit&& visit) {
             type = IFTODT(st.st_mode);
         }
         const bool wanted = hasSupportedExtension(name);
+        const Open& parent = stack.back();
+        auto visitChild = [&](qint64 size) {
+            bool exact = parent.bytes.isEmpty();
+            QString path = childPath(parent.path, name, exact);
+            visit(std::move(path), size,
+                  exact ? QByteArray() : childBytes(parent.path, parent.bytes, name));
+        };
         switch (type) {
             case DT_REG:
                 if (wanted)
-                    if (const auto size = sizeOf(folder, entry->d_name, 0))
-                        visit(childPath(stack.back().path, name), *size);
+                    if (const auto size = sizeOf(folder, entry->d_name, 0)) visitChild(*size);
                 break;
             case DT_LNK:
                 // Listed as what it points to; a broken one is left out.
                 if (const auto size = sizeOf(folder, entry->d_name, 0); size && wanted)
-                    visit(childPath(stack.back().path, name), *size);
+                    visitChild(*size);
                 break;
             case DT_DIR: {
-                QString path = childPath(stack.back().path, name);
-                if (wanted) visit(path, 0);
+                if (wanted) visitChild(0);
+                bool exact = parent.bytes.isEmpty();
+                QString path = childPath(parent.path, name, exact);
+                QByteArray bytes =
+                    exact ? QByteArray() : childBytes(parent.path, parent.bytes, name);
                 const int fd = ::openat(folder, entry->d_name,
                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0) break;
                 if (DIR* sub = ::fdopendir(fd)) {
-                    stack.push_back({sub, std::move(path)});
+                    stack.push_back({sub, std::move(path), std::move(bytes)});
                 } else {
                     ::close(fd);
                 }
@@ -165,6 +204,14 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
     ensureHistoryIndex();
     QList<FileItem> added;
     for (const QString& url : urls) {
+        // Text that may have been decoded from a name that is not UTF-8 is never opened:
+        // it may name another file.
+        if (const NameBytes::TextPath named = NameBytes::resolve(url);
+            named != NameBytes::TextPath::exact) {
+            if (auto item = makeRefusedItem(url, QFile::encodeName(url), 0, refusal(named)))
+                added.append(std::move(*item));
+            continue;
+        }
         // Without a sandbox, what the user hands over is reachable as it is: there is no
         // access to start.
         // One stat tells both kinds, and neither for a missing path (exists() would cost a
@@ -173,9 +220,12 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
         if (info.isDir()) {
             // The items' paths grow from the clean folder path, free of "." and doubled
             // slashes.
-            walkFolder(QDir::cleanPath(url), [&](QString path, qint64 size) {
-                if (auto item = makeWalkedItem(std::move(path), size))
-                    added.append(std::move(*item));
+            walkFolder(QDir::cleanPath(url), [&](QString path, qint64 size, QByteArray bytes) {
+                std::optional<FileItem> item =
+                    bytes.isEmpty()
+                        ? makeWalkedItem(std::move(path), size)
+                        : makeRefusedItem(path, bytes, size, refusal(NameBytes::TextPath::notUtf8));
+                if (item) added.append(std::move(*item));
             });
         } else if (info.isFile()) {
             // Not a pipe, socket or device, whatever its name: reading one could block a
@@ -194,7 +244,10 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
 
 bool RenamerViewModel::addFile(const QString& url) {
     ensureHistoryIndex();
-    auto item = makeItem(url, QFileInfo(url));
+    const NameBytes::TextPath named = NameBytes::resolve(url);
+    auto item = named == NameBytes::TextPath::exact
+                    ? makeItem(url, QFileInfo(url))
+                    : makeRefusedItem(url, QFile::encodeName(url), 0, refusal(named));
     if (!item) return false;
     appendItems({std::move(*item)});
     return true;
@@ -235,6 +288,25 @@ std::optional<FileItem> RenamerViewModel::makeWalkedItem(QString path, qint64 by
         (historyPaths_.contains(path) || historyNames_.contains(PathParts::lastComponent(path)));
     item.status = produced ? FileItem::Status::alreadyRenamed() : FileItem::Status::pending();
     item.url = std::move(path);
+    return item;
+}
+
+std::optional<FileItem> RenamerViewModel::makeRefusedItem(const QString& path,
+                                                          const QByteArray& bytes, qint64 byteSize,
+                                                          QString message) {
+    const qsizetype name = bytes.lastIndexOf('/') + 1;
+    if (!hasSupportedExtension(
+            std::string_view(bytes.constData() + name, size_t(bytes.size() - name))))
+        return std::nullopt;
+    // Its url may be another file's: it claims none, and is listed once by its bytes.
+    if (refusedPaths_.contains(bytes)) return std::nullopt;
+    refusedPaths_.insert(bytes);
+    FileItem item;
+    item.id = newItemID();
+    item.url = path;
+    item.urlIsExact = false;
+    item.byteSize = byteSize;
+    item.status = FileItem::Status::failed(std::move(message));
     return item;
 }
 
