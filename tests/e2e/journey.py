@@ -287,6 +287,8 @@ class App:
     def roots(self):
         """The application's top-level windows on the accessibility bus, and the popups
         on screen."""
+        if self.process.poll() is not None:
+            raise JourneyFailure(f"orvik ended, with {self.process.returncode}")
         pump_events()
         desktop = pyatspi.Registry.getDesktop(0)
         windows = []
@@ -1036,6 +1038,7 @@ def inner(args):
             if code is not None:
                 print(f"orvik had ended, with {code}")
             safe(lambda: dump_tree(journey.app, os.path.join(session.logs, "tree-at-failure.txt")))
+        print("the virtual display answers" if display_works() else "the virtual display is gone")
         safe(lambda: RECORDER.screenshot("failure"))
     finally:
         session.stop()
@@ -1080,7 +1083,9 @@ def outer(args):
     for attempt in range(8):
         display = 100 + (os.getpid() * 7 + attempt * 131) % 800
         command = ["xvfb-run", "-n", str(display), "-e", os.path.join(out, f"xvfb-{display}.log"),
-                   "-s", "-screen 0 1400x1000x24 -nolisten tcp",
+                   # -noreset: the server would otherwise reset whenever its last client
+                   # leaves (a picture taken, say) and refuse the next one meanwhile.
+                   "-s", "-screen 0 1400x1000x24 -nolisten tcp -noreset",
                    "dbus-run-session", "--", sys.executable, os.path.abspath(__file__)]
         code = subprocess.run(command + sys.argv[1:], env=environment,
                               stdin=subprocess.DEVNULL).returncode
