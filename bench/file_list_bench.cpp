@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/defaults.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
@@ -29,21 +30,10 @@
 namespace {
 
 using namespace orvik;
+using bench::NoSuggester;
+using bench::scratch;
 
 constexpr int kRows = 10000;
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-class NoSuggester : public NameSuggestionService {
-public:
-    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
-                           const std::optional<NameTemplate>&, bool) override {
-        return {};
-    }
-};
 
 // CPU time of this thread, in seconds.
 double threadSeconds() {

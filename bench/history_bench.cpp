@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "platform/defaults.h"
 #include "test_support.h"
 #include "workflow/file_renamer.h"
@@ -16,11 +17,7 @@
 namespace {
 
 using namespace orvik;
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::scratch;
 
 void touch(const QString& path) {
     QFile f(path);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "platform/defaults.h"
 #include "test_support.h"
 #include "ui/history/history_view.h"
@@ -17,11 +18,7 @@
 namespace {
 
 using namespace orvik;
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
+using bench::scratch;
 
 // 1000 renames, eight a day, as the history holds them at most.
 RenameLog& fullLog() {

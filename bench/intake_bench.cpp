@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "bench_support.h"
 #include "platform/defaults.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace orvik;
+using bench::NoSuggester;
 
 QTemporaryDir* scratch() {
     static QTemporaryDir dir;
@@ -64,14 +66,6 @@ Stores& stores() {
     static Stores s;
     return s;
 }
-
-class NoSuggester : public NameSuggestionService {
-public:
-    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
-                           const std::optional<NameTemplate>&, bool) override {
-        return {};
-    }
-};
 
 // Answers after 300 ms, as a model request might.
 class SlowSuggester : public NameSuggestionService {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
 #include "platform/defaults.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
@@ -24,21 +25,10 @@
 namespace {
 
 using namespace orvik;
+using bench::NoSuggester;
+using bench::scratch;
 
 constexpr int kFiles = 1000;
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-class NoSuggester : public NameSuggestionService {
-public:
-    NameSuggestion suggest(const FileContent&, const QString&, FilenameLanguage,
-                           const std::optional<NameTemplate>&, bool) override {
-        return {};
-    }
-};
 
 QList<RenameLog::Entry> fullHistory() {
     QList<RenameLog::Entry> entries;
