@@ -844,14 +844,29 @@ def read_settings(path):
 
 
 def unquote_setting(value):
-    """A value as QSettings writes it: quoted with C escapes when it needs to be, and
-    data as @ByteArray(...)."""
+    """A value as QSettings writes it: quoted when it needs to be, with its own escapes
+    (\\x takes every hex digit that follows, a backslash and digits is octal), and data
+    as @ByteArray(...)."""
     value = value.strip()
     if len(value) >= 2 and value[0] == '"' and value[-1] == '"':
-        value = value[1:-1].encode("latin-1", "backslashreplace").decode("unicode_escape")
+        value = value[1:-1]
+    value = QT_ESCAPE.sub(qt_unescape_one, value)
     if value.startswith("@ByteArray(") and value.endswith(")"):
-        value = value[len("@ByteArray("):-1].encode("latin-1").decode("utf-8")
+        value = value[len("@ByteArray("):-1].encode("latin-1", "replace").decode("utf-8", "replace")
     return value
+
+
+QT_ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]+|[0-7]+|.)", re.S)
+QT_SIMPLE = {"a": "\a", "b": "\b", "f": "\f", "n": "\n", "r": "\r", "t": "\t", "v": "\v"}
+
+
+def qt_unescape_one(match):
+    code = match.group(1)
+    if code[0] == "x" and len(code) > 1:
+        return chr(min(int(code[1:], 16), 0x10FFFF))
+    if code[0] in "01234567":
+        return chr(min(int(code, 8), 0x10FFFF))
+    return QT_SIMPLE.get(code, code)
 
 
 def digest(path):
