@@ -81,6 +81,18 @@ QString graphemePrefix(QStringView s, qsizetype n) {
     return s.first(graphemeOffset(s, n)).toString();
 }
 
+QString utf8GraphemePrefix(QStringView s, qsizetype maxBytes) {
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    forEachGrapheme(s, [&](qsizetype begin, qsizetype next) {
+        bytes += s.sliced(begin, next - begin).toUtf8().size();
+        if (bytes > maxBytes) return false;
+        end = next;
+        return true;
+    });
+    return s.first(end).toString();
+}
+
 QString lowercased(QStringView s) {
     if (s.isEmpty()) return {};
     QString out(s.size() + 8, Qt::Uninitialized);

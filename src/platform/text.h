@@ -14,6 +14,10 @@ qsizetype graphemeCount(QStringView s);
 // The first `n` grapheme clusters of `s` (all of it when it has fewer).
 QString graphemePrefix(QStringView s, qsizetype n);
 
+// The longest run of whole grapheme clusters from the start of `s` whose UTF-8 takes at
+// most `maxBytes` bytes (all of `s` when it fits).
+QString utf8GraphemePrefix(QStringView s, qsizetype maxBytes);
+
 // UTF-16 offset just past the first `n` grapheme clusters (s.size() when fewer).
 qsizetype graphemeOffset(QStringView s, qsizetype n);
 

@@ -1,5 +1,7 @@
 #include "suggestion/sanitize_file_name.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace orvik {
@@ -69,6 +71,12 @@ QString sanitizeFileName(const QString& name) {
 
     const QString collapsed = text::collapseWhiteSpace(kept);
     return text::graphemePrefix(withoutLeadingDots(trimmedWhiteSpace(collapsed)), kMaxLength);
+}
+
+QString fitFileNameBytes(const QString& name, qsizetype maxBytes) {
+    if (name.toUtf8().size() <= maxBytes) return name;
+    // The cut may leave white space or an opening quote at the end.
+    return sanitizeFileName(text::utf8GraphemePrefix(name, std::max<qsizetype>(maxBytes, 0)));
 }
 
 }  // namespace orvik

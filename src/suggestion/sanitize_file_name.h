@@ -11,3 +11,12 @@ namespace orvik {
 QString sanitizeFileName(const QString& name);
 
 }  // namespace orvik
+
+namespace orvik {
+
+// `name` (a sanitised name) cut at a grapheme boundary so that its UTF-8 fits in
+// `maxBytes`, then trimmed as the sanitiser trims; `name` itself when it fits already.
+// May return the empty text.
+QString fitFileNameBytes(const QString& name, qsizetype maxBytes);
+
+}  // namespace orvik

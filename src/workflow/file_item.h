@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <optional>
 
+#include "workflow/file_identity.h"
+
 namespace orvik {
 
 // One row of the file list.
@@ -57,6 +59,9 @@ struct FileItem {
     // Whether `url` names the very file that was listed. A name whose bytes are not UTF-8
     // has no such text: its row is refused, and never read, renamed or found by its url.
     bool urlIsExact = true;
+    // The folder the file was found in and the file last read there; a rename moves only
+    // that file. Taken when the file is listed, and again each time its content is read.
+    std::optional<FileIdentity> identity;
 
     // The symbol drawn as the row's file-kind icon, chosen by the extension.
     QString symbolName() const;

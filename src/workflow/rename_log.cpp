@@ -184,16 +184,23 @@ std::optional<QString> RenameLog::revert(const QString& id) {
     const Entry original = *it;
 
     const QString renamed = it->toPath;
-    if (!QFileInfo::exists(renamed))
+    auto notFound = [] {
         return localized(QT_TRANSLATE_NOOP3("Orvik",
                                             "The file could not be found at its renamed location.",
                                             "Revert failure: the renamed file is gone or moved"));
+    };
+    if (!QFileInfo::exists(renamed)) return notFound();
     const QString base = PathParts::baseName(it->fromPath);
 
     FolderAccess::startAccessing(PathParts::folder(renamed));
     QString restored;
     try {
         restored = renameBack(renamed, base);
+    } catch (const RenameError& error) {
+        // A folder or a link where the file was, or a link on the way there: the renamed
+        // file is not at its renamed location, and nothing there is moved.
+        if (error.kind() == RenameError::changedSinceRead) return notFound();
+        return error.localizedDescription();
     } catch (const Error& error) {
         return error.localizedDescription();
     } catch (const std::exception& error) {

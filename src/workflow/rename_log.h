@@ -81,8 +81,8 @@ public:
     std::optional<QString> revertLast();
 
     // Renames the file at `path` back to `base` in its folder, with one folder-access retry
-    // after a no-permission error. Returns the restored path; throws like
-    // FileRenamer::rename.
+    // after a no-permission error: only a regular file, reached without following a link.
+    // Returns the restored path; throws like FileRenamer::rename.
     QString renameBack(const QString& path, const QString& base);
 
     const RevertCallback& onRevert() const { return onRevert_; }

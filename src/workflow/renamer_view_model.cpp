@@ -108,8 +108,11 @@ void RenamerViewModel::setFile(int index, const FileItem& item) {
     if (index < 0 || index >= files_.size() || files_[index] == item) return;
     changeFile(index, [&](FileItem& f) {
         const QUuid id = f.id;
+        // A file put at another place (a revert) is known from now on by what is there.
+        const bool moved = f.url != item.url && f.identity == item.identity;
         f = item;
         f.id = id;
+        if (moved) f.identity = FileIdentity::of(f.url);
     });
 }
 

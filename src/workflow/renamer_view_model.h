@@ -57,6 +57,9 @@ public:
         FileItem::Status status;
         QString name;
         QStringList tags;
+        // The file that was read, when it stayed the one listed from before the read until
+        // the answer came; nothing else is renamed under this name.
+        std::optional<FileIdentity> identity;
 
         bool operator==(const SuggestionResult&) const = default;
     };
@@ -128,12 +131,14 @@ public:
     void setFinderWay(FinderPermissionCheck permission, ScriptRunner* runner);
 
     // The child task's body, off the main thread; never fails.
+    // `found` is the identity the file was listed with.
     static SuggestionResult suggestOne(const QString& url, const QUuid& id,
                                        const QString& nameWithoutExtension,
                                        FilenameLanguage language,
                                        const std::optional<NameTemplate>& nameTemplate,
                                        bool includeTags, NameSuggestionService& suggester,
-                                       const Extractor& extractor);
+                                       const Extractor& extractor,
+                                       const std::optional<FileIdentity>& found = {});
 
 signals:
     void filesAboutToBeInserted(int first, int last);
@@ -170,8 +175,9 @@ private:
     // `info` is the file's, read already or not yet (it is read only for a supported name).
     std::optional<FileItem> makeItem(const QString& url, const QFileInfo& info);
     // The same for an item met walking a folder: its path is clean, its extension known
-    // to be supported and its size read already.
-    std::optional<FileItem> makeWalkedItem(QString path, qint64 byteSize);
+    // to be supported, its size read already and its identity taken in the walk.
+    std::optional<FileItem> makeWalkedItem(QString path, qint64 byteSize,
+                                           std::optional<FileIdentity> identity);
     // A row for a name that no text path gives back (`bytes` are its path's bytes), shown
     // with `message` and never read nor renamed; nothing when listed already.
     std::optional<FileItem> makeRefusedItem(const QString& path, const QByteArray& bytes,

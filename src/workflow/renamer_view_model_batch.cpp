@@ -53,9 +53,9 @@ void RenamerViewModel::enqueueNext() {
     ++batch_->inFlight;
     pool_.start([channel = channel_, url, id, name, language = batch_->language,
                  nameTemplate = batch_->nameTemplate, includeTags = batch_->includeTags,
-                 suggester = suggester_, extractor = extractor_] {
-        channel->deliver(
-            suggestOne(url, id, name, language, nameTemplate, includeTags, *suggester, extractor));
+                 suggester = suggester_, extractor = extractor_, found = files_[*row].identity] {
+        channel->deliver(suggestOne(url, id, name, language, nameTemplate, includeTags, *suggester,
+                                    extractor, found));
     });
 }
 
@@ -67,6 +67,7 @@ void RenamerViewModel::applyResult(const SuggestionResult& result) {
             f.status = result.status;
             f.suggestedName = result.name;
             f.suggestedTags = result.tags;
+            f.identity = result.identity;
         });
     }
     enqueueNext();
@@ -89,8 +90,12 @@ void RenamerViewModel::finishRun() {
 RenamerViewModel::SuggestionResult RenamerViewModel::suggestOne(
     const QString& url, const QUuid& id, const QString& nameWithoutExtension,
     FilenameLanguage language, const std::optional<NameTemplate>& nameTemplate, bool includeTags,
-    NameSuggestionService& suggester, const Extractor& extractor) {
-    SuggestionResult result{id, FileItem::Status::failed({}), {}, {}};
+    NameSuggestionService& suggester, const Extractor& extractor,
+    const std::optional<FileIdentity>& found) {
+    SuggestionResult result{id, FileItem::Status::failed({}), {}, {}, {}};
+    // Taken before the read and checked once the answer is in: a file replaced meanwhile is
+    // not the one the name was made for.
+    const std::optional<FileIdentity> before = found ? found->reread(url) : std::nullopt;
     try {
         const Extraction extraction = extractor(url);
         switch (extraction.kind()) {
@@ -127,6 +132,7 @@ RenamerViewModel::SuggestionResult RenamerViewModel::suggestOne(
         result.status =
             FileItem::Status::failed(NameSuggestionError::invalidResponse().localizedDescription());
     }
+    if (before && before == found->reread(url)) result.identity = before;
     return result;
 }
 

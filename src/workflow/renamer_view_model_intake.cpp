@@ -123,7 +123,8 @@ void walkFolder(const QString& root, Visit&& visit) {
     struct Open {
         DIR* dir;
         QString path;
-        QByteArray bytes;  // only when `path` does not give them back
+        QByteArray bytes;                      // only when `path` does not give them back
+        std::optional<FileIdentity> identity;  // of the folder, without a file
     };
     const int rootFd =
         ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,10 +135,13 @@ void walkFolder(const QString& root, Visit&& visit) {
         return;
     }
     std::vector<Open> stack;
-    stack.push_back({rootDir, root, {}});
-    auto sizeOf = [](int folder, const char* name, int flags) -> std::optional<qint64> {
+    stack.push_back({rootDir, root, {}, FileIdentity::ofFolder(rootFd)});
+    auto statOf = [](int folder, const char* name, int flags) -> std::optional<struct stat> {
         struct stat st;
         if (::fstatat(folder, name, &st, flags) != 0) return std::nullopt;
+        return st;
+    };
+    auto sizeOf = [](const struct stat& st) {
         return S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
     };
     while (!stack.empty()) {
@@ -160,24 +164,32 @@ void walkFolder(const QString& root, Visit&& visit) {
         }
         const bool wanted = hasSupportedExtension(name);
         const Open& parent = stack.back();
-        auto visitChild = [&](qint64 size) {
+        // `file`: the stat of a regular file met as such, to know it by when renaming.
+        auto visitChild = [&](qint64 size, const struct stat* file) {
             bool exact = parent.bytes.isEmpty();
             QString path = childPath(parent.path, name, exact);
+            std::optional<FileIdentity> identity = parent.identity;
+            if (identity && file && S_ISREG(file->st_mode)) {
+                identity->device = quint64(file->st_dev);
+                identity->inode = quint64(file->st_ino);
+            }
             visit(std::move(path), size,
-                  exact ? QByteArray() : childBytes(parent.path, parent.bytes, name));
+                  exact ? QByteArray() : childBytes(parent.path, parent.bytes, name),
+                  std::move(identity));
         };
         switch (type) {
             case DT_REG:
                 if (wanted)
-                    if (const auto size = sizeOf(folder, entry->d_name, 0)) visitChild(*size);
+                    if (const auto st = statOf(folder, entry->d_name, AT_SYMLINK_NOFOLLOW))
+                        visitChild(sizeOf(*st), &*st);
                 break;
             case DT_LNK:
                 // Listed as what it points to; a broken one is left out.
-                if (const auto size = sizeOf(folder, entry->d_name, 0); size && wanted)
-                    visitChild(*size);
+                if (const auto st = statOf(folder, entry->d_name, 0); st && wanted)
+                    visitChild(sizeOf(*st), nullptr);
                 break;
             case DT_DIR: {
-                if (wanted) visitChild(0);
+                if (wanted) visitChild(0, nullptr);
                 bool exact = parent.bytes.isEmpty();
                 QString path = childPath(parent.path, name, exact);
                 QByteArray bytes =
@@ -186,7 +198,8 @@ void walkFolder(const QString& root, Visit&& visit) {
                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0) break;
                 if (DIR* sub = ::fdopendir(fd)) {
-                    stack.push_back({sub, std::move(path), std::move(bytes)});
+                    stack.push_back(
+                        {sub, std::move(path), std::move(bytes), FileIdentity::ofFolder(fd)});
                 } else {
                     ::close(fd);
                 }
@@ -220,10 +233,11 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
         if (info.isDir()) {
             // The items' paths grow from the clean folder path, free of "." and doubled
             // slashes.
-            walkFolder(QDir::cleanPath(url), [&](QString path, qint64 size, QByteArray bytes) {
+            walkFolder(QDir::cleanPath(url), [&](QString path, qint64 size, QByteArray bytes,
+                                                 std::optional<FileIdentity> identity) {
                 std::optional<FileItem> item =
                     bytes.isEmpty()
-                        ? makeWalkedItem(std::move(path), size)
+                        ? makeWalkedItem(std::move(path), size, std::move(identity))
                         : makeRefusedItem(path, bytes, size, refusal(NameBytes::TextPath::notUtf8));
                 if (item) added.append(std::move(*item));
             });
@@ -273,16 +287,19 @@ std::optional<FileItem> RenamerViewModel::makeItem(const QString& url, const QFi
     item.id = newItemID();
     item.url = url;
     item.byteSize = info.isFile() ? info.size() : 0;
+    item.identity = FileIdentity::of(url);
     item.status =
         historyProduced(url) ? FileItem::Status::alreadyRenamed() : FileItem::Status::pending();
     return item;
 }
 
-std::optional<FileItem> RenamerViewModel::makeWalkedItem(QString path, qint64 byteSize) {
+std::optional<FileItem> RenamerViewModel::makeWalkedItem(QString path, qint64 byteSize,
+                                                         std::optional<FileIdentity> identity) {
     if (!claimURL(path)) return std::nullopt;
     FileItem item;
     item.id = newItemID();
     item.byteSize = byteSize;
+    item.identity = std::move(identity);
     const bool produced =
         !historyPaths_.isEmpty() &&
         (historyPaths_.contains(path) || historyNames_.contains(PathParts::lastComponent(path)));

@@ -28,34 +28,46 @@ void RenamerViewModel::rename(const QUuid& id) {
 
 namespace {
 
-// The text a failed rename shows.
-QString describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error& error) {
-        return error.localizedDescription();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return {};
-    }
-}
+// A failed attempt, classified once where it is caught: its kind decides what the rename
+// does next, its message is what the row shows when it stops there.
+struct RenameFailure {
+    enum class Kind {
+        automationDenied,  // Finder may not be controlled: the direct way is tried
+        noPermission,      // the folder refused: access may be asked for
+        other,
+    };
+    Kind kind = Kind::other;
+    QString message;
+};
 
 }  // namespace
 
 void RenamerViewModel::renameItem(int index) {
     if (index < 0 || index >= files_.size()) return;
+    using Kind = RenameFailure::Kind;
     // Looked up by id after each attempt: the access panel runs an event loop, during
     // which suggestion results and deliveries may change the list.
     const QUuid id = files_[index].id;
-    auto attempt = [&](RenameWay way) -> std::exception_ptr {
+    auto attempt = [&](RenameWay way) -> std::optional<RenameFailure> {
         const auto row = indexOfID(id);
-        if (!row) return {};
+        if (!row) return std::nullopt;
         try {
             performRename(*row, way);
-            return {};
+            return std::nullopt;
+        } catch (const FinderRenameError& error) {
+            return RenameFailure{error.kind() == FinderRenameError::automationDenied
+                                     ? Kind::automationDenied
+                                     : Kind::other,
+                                 error.localizedDescription()};
+        } catch (const FileSystemError& error) {
+            return RenameFailure{error.isNoPermission() ? Kind::noPermission : Kind::other,
+                                 error.localizedDescription()};
+        } catch (const Error& error) {
+            return RenameFailure{Kind::other, error.localizedDescription()};
+        } catch (const std::exception& error) {
+            return RenameFailure{Kind::other, QString::fromLocal8Bit(error.what())};
         } catch (...) {
-            return std::current_exception();
+            return RenameFailure{Kind::other, {}};
         }
     };
     auto fail = [&](const QString& message) {
@@ -65,34 +77,20 @@ void RenamerViewModel::renameItem(int index) {
     };
 
     if (finderPermission_(FinderPermission::Prompt::never) == FinderPermission::granted) {
-        const std::exception_ptr failure = attempt(RenameWay::finder);
+        const std::optional<RenameFailure> failure = attempt(RenameWay::finder);
         if (!failure) return;
-        bool automationDenied = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const FinderRenameError& error) {
-            automationDenied = error.kind() == FinderRenameError::automationDenied;
-        } catch (...) {
-        }
-        if (!automationDenied) {
-            fail(describe(failure));
+        if (failure->kind != Kind::automationDenied) {
+            fail(failure->message);
             return;
         }
     }
 
     const QString folder = PathParts::folder(files_[index].url);
     FolderAccess::startAccessing(folder);
-    const std::exception_ptr failure = attempt(RenameWay::direct);
+    const std::optional<RenameFailure> failure = attempt(RenameWay::direct);
     if (!failure) return;
-    bool noPermission = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const FileSystemError& error) {
-        noPermission = error.isNoPermission();
-    } catch (...) {
-    }
-    if (!noPermission) {
-        fail(describe(failure));
+    if (failure->kind != Kind::noPermission) {
+        fail(failure->message);
         return;
     }
     // The access panel runs an event loop and the window repaints under it: what this
@@ -104,15 +102,17 @@ void RenamerViewModel::renameItem(int index) {
                                           "renaming")));
         return;
     }
-    if (const std::exception_ptr retry = attempt(RenameWay::direct)) fail(describe(retry));
+    if (const std::optional<RenameFailure> retry = attempt(RenameWay::direct)) fail(retry->message);
 }
 
 void RenamerViewModel::performRename(int index, RenameWay way) {
     const FileItem copy = files_.at(index);
+    // The direct way moves only the file that was read, in the folder it was found in.
     const QString newPath =
-        way == RenameWay::direct
-            ? FileRenamer::rename(copy.url, copy.suggestedName)
-            : FinderRenamer::rename(copy.url, copy.suggestedName, *scriptRunner_);
+        way == RenameWay::finder
+            ? FinderRenamer::rename(copy.url, copy.suggestedName, *scriptRunner_)
+        : copy.identity ? FileRenamer::rename(copy.url, copy.suggestedName, *copy.identity)
+                        : throw RenameError(RenameError::changedSinceRead);
     // The file has moved: neither the tags nor the history may turn that into a failure.
     try {
         FinderTags::apply(copy.suggestedTags, newPath);
