@@ -58,6 +58,13 @@ int openFolderWithoutLinks(const QByteArray& path) {
         errno = error;
         fd = next;
     }
+    // O_PATH with O_NOFOLLOW would open a link itself: only a folder will do.
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = ENOTDIR;
+        return -1;
+    }
     return fd;
 }
 

@@ -196,6 +196,80 @@ TEST_F(RenameLogTest, RevertRestoresTheOldNameNumberedWhenTaken) {
     EXPECT_EQ(log.revert(QStringLiteral("/no/such@1")), std::nullopt);
 }
 
+// Something else at the renamed location, or on the way there: the revert moves nothing,
+// neither what is there nor what a link leads to, and the entry stays open.
+TEST_F(RenameLogTest, ARevertRenamesBackOnlyTheRegularFileInTheRecordedFolder) {
+    enum class Swap { folderAtTheName, linkAtTheName, linkForTheFolder };
+    const struct {
+        const char* label;
+        Swap swap;
+    } cases[] = {
+        {"a folder where the file was", Swap::folderAtTheName},
+        {"a link where the file was", Swap::linkAtTheName},
+        {"the folder swapped for a link to another folder", Swap::linkForTheFolder},
+    };
+    const QString notFound = QStringLiteral("The file could not be found at its renamed location.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir root;
+        const QString folder = root.filePath(QStringLiteral("docs"));
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const QString outside = elsewhere + QStringLiteral("/Invoice.pdf");
+        QFile out(outside);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("outside");
+        out.close();
+
+        RenameLog log(store());
+        int reverted = 0;
+        log.setOnRevert([&](const QString&, const QString&) { ++reverted; });
+        const QString original = folder + QStringLiteral("/scan.pdf");
+        QFile in(original);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write("inside");
+        in.close();
+        const QString renamed = renameAndRecord(log, original, QStringLiteral("Invoice"));
+        ASSERT_EQ(renamed, folder + QStringLiteral("/Invoice.pdf"));
+
+        switch (c.swap) {
+            case Swap::folderAtTheName:
+                ASSERT_TRUE(QFile::remove(renamed));
+                ASSERT_TRUE(QDir().mkpath(renamed + QStringLiteral("/inner")));
+                break;
+            case Swap::linkAtTheName:
+                ASSERT_TRUE(QFile::remove(renamed));
+                ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                                    QFile::encodeName(renamed).constData()),
+                          0);
+                break;
+            case Swap::linkForTheFolder:
+                ASSERT_TRUE(QDir().rename(folder, root.filePath(QStringLiteral("docs-old"))));
+                ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                                    QFile::encodeName(folder).constData()),
+                          0);
+                break;
+        }
+        const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::System);
+        const QStringList outsideBefore = QDir(elsewhere).entryList(QDir::Files);
+
+        EXPECT_EQ(log.revert(log.entries()[0].id()), notFound);
+        EXPECT_FALSE(log.entries()[0].undoneAt);
+        EXPECT_EQ(reverted, 0);
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::System), before);
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), outsideBefore);
+        EXPECT_EQ(contentOf(outside), "outside");
+        EXPECT_FALSE(QFileInfo::exists(original));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/scan.pdf")));
+        if (c.swap == Swap::folderAtTheName) {
+            EXPECT_TRUE(QFileInfo(renamed).isDir());
+        } else if (c.swap == Swap::linkAtTheName) {
+            EXPECT_TRUE(QFileInfo(renamed).isSymLink());
+        }
+    }
+}
+
 TEST_F(RenameLogTest, ASameNameEntryRevertsWithoutMoving) {
     RenameLog log(store());
     QStringList calls;

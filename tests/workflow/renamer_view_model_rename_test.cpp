@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <optional>
 #include <vector>
 
 #include "extraction/ui_language_bundle.h"
+#include "fake_name_suggester.h"
 #include "platform/file_system_error.h"
 #include "platform/file_tags.h"
 #include "rename_test_support.h"
@@ -241,6 +245,139 @@ TEST_F(RenamerViewModelRenameTest, ARefusedFolderIsAskedForOncePerRowAction) {
     EXPECT_TRUE(vm_->files()[row].status.is(Kind::renamed));
     EXPECT_EQ(vm_->files()[row].url, folder + QStringLiteral("/Invoice.pdf"));
     test::setWritable(folder, true);
+}
+
+// Every item below `root`, links not followed: its kind, and a file's content.
+QStringList treeOf(const QString& root) {
+    QStringList items;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString item = QDir(root).relativeFilePath(path);
+        if (info.isSymLink()) {
+            item += QStringLiteral(" -> ") + info.symLinkTarget();
+        } else if (info.isDir()) {
+            item += u'/';
+        } else {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                item += QStringLiteral(": ") + QString::fromUtf8(file.readAll());
+        }
+        items << item;
+    }
+    items.sort();
+    return items;
+}
+
+// Between the read and the rename another program changes what is at the file's path. Only
+// the file that was read is ever renamed, in the folder it was found in: otherwise nothing
+// moves, the history records nothing and the row says why.
+TEST_F(RenamerViewModelRenameTest, OnlyTheFileThatWasReadIsRenamed) {
+    enum class Swap { none, folder, otherFile, linkedFolder };
+    enum class When { beforeTheRead, whileTheModelIsAsked, afterTheSuggestion };
+    const struct {
+        const char* label;
+        Swap swap;
+        When when;
+        bool renamed;
+    } cases[] = {
+        {"a folder of the same name", Swap::folder, When::afterTheSuggestion, false},
+        {"another file saved over it", Swap::otherFile, When::afterTheSuggestion, false},
+        {"its folder swapped for a link to another folder", Swap::linkedFolder,
+         When::afterTheSuggestion, false},
+        {"another file saved over it while the model is asked", Swap::otherFile,
+         When::whileTheModelIsAsked, false},
+        {"its folder swapped for a link while the model is asked", Swap::linkedFolder,
+         When::whileTheModelIsAsked, false},
+        // What was read is the new file: the name was made for it.
+        {"another file saved over it before it was read", Swap::otherFile, When::beforeTheRead,
+         true},
+        {"nothing changed", Swap::none, When::afterTheSuggestion, true},
+    };
+    const QString changed = QStringLiteral("The file changed after it was read.");
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A name of its own each round: the suggester keeps every name it was released for.
+        const QString name = QStringLiteral("letter%1").arg(++round);
+        test::TempDir root;
+        const QString chosen = root.filePath(QStringLiteral("chosen"));
+        const QString sub = chosen + QStringLiteral("/sub");
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const QString path = sub + u'/' + name + QStringLiteral(".txt");
+        auto write = [](const QString& at, const QByteArray& bytes) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(path, kText);
+        write(elsewhere + u'/' + name + QStringLiteral(".txt"), "outside the chosen folder");
+
+        auto swap = [&] {
+            switch (c.swap) {
+                case Swap::none:
+                    break;
+                case Swap::folder:
+                    ASSERT_TRUE(QFile::remove(path));
+                    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
+                    break;
+                case Swap::otherFile:
+                    // As editors save: a new file written beside it, renamed over it.
+                    write(path + QStringLiteral(".new"), kText + " It was saved again.");
+                    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                       QFile::encodeName(path).constData()),
+                              0);
+                    break;
+                case Swap::linkedFolder:
+                    ASSERT_TRUE(QDir().rename(sub, chosen + QStringLiteral("/sub-old")));
+                    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                                        QFile::encodeName(sub).constData()),
+                              0);
+                    break;
+            }
+        };
+
+        vm_->clear();
+        vm_->add({chosen}, RenamerViewModel::Feedback::show);
+        ASSERT_EQ(vm_->fileCount(), 1);
+        const QUuid id = vm_->files()[0].id;
+        if (c.when == When::beforeTheRead) swap();
+        vm_->suggestAll();
+        if (c.when == When::whileTheModelIsAsked) {
+            ASSERT_TRUE(suggester_->waitForActive(1));
+            swap();
+        }
+        suggester_->release(name);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !vm_->isSuggesting(); }));
+        ASSERT_TRUE(vm_->files()[0].status.is(Kind::suggested));
+        if (c.when == When::afterTheSuggestion) swap();
+        // The name edited in the row changes nothing about which file is renamed.
+        vm_->setSuggestedName(0, QStringLiteral("March invoice"));
+        const QStringList before = treeOf(root.path());
+        const qsizetype historyBefore = log_->entries().size();
+
+        vm_->rename(id);
+
+        const FileItem& f = vm_->files()[0];
+        if (c.renamed) {
+            const QString target = sub + QStringLiteral("/March invoice.txt");
+            EXPECT_TRUE(f.status.is(Kind::renamed));
+            EXPECT_EQ(f.url, target);
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_TRUE(QFileInfo(target).isFile());
+            EXPECT_EQ(log_->entries().size(), historyBefore + 1);
+        } else {
+            EXPECT_EQ(f.status, FileItem::Status::failed(changed));
+            EXPECT_EQ(f.url, path);
+            EXPECT_FALSE(f.previousName);
+            EXPECT_EQ(treeOf(root.path()), before);
+            EXPECT_EQ(log_->entries().size(), historyBefore);
+        }
+    }
 }
 
 }  // namespace
