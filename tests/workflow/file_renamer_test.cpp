@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "fixtures/locked_folder.h"
+#include "platform/text.h"
+#include "suggestion/sanitize_file_name.h"
 #include "test_support.h"
 
 namespace orvik {
@@ -62,16 +64,94 @@ TEST_F(FileRenamerTest, KeepsTheExtensionAndNumbersTakenNames) {
         {"cafe.pdf", {"Café.pdf"}, "Café", "Café 2.pdf"},
     };
     for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + c.proposed);
         test::TempDir folder;
         for (const QString& name : c.taken) folder.write(name, name.toUtf8());
         const QString path = folder.write(QString::fromUtf8(c.file), "the file");
-        const QString result = FileRenamer::rename(path, QString::fromUtf8(c.proposed));
-        EXPECT_EQ(result, folder.filePath(QString::fromUtf8(c.expected)))
-            << c.file << " " << c.proposed;
+        // A row that throws fails with its label, and the rows after it still run.
+        QString result;
+        try {
+            result = FileRenamer::rename(path, QString::fromUtf8(c.proposed));
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "threw: " << error.what();
+            continue;
+        }
+        EXPECT_EQ(result, folder.filePath(QString::fromUtf8(c.expected)));
         EXPECT_EQ(contentOf(result), "the file");
         EXPECT_FALSE(QFileInfo::exists(path));
         for (const QString& name : c.taken)
             EXPECT_EQ(contentOf(folder.filePath(name)), name.toUtf8());
+    }
+}
+
+// Linux allows 255 bytes per name, however few characters they are. The whole name, with
+// its number and extension, is cut to fit at a grapheme boundary and trimmed after the
+// cut; every numbered name must then exist on disk.
+TEST_F(FileRenamerTest, NamesFitInTheBytesANameMayTake) {
+    const QString family =
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+    const QString flagNL = QStringLiteral("\U0001F1F3\U0001F1F1");
+    const QString flagES = QStringLiteral("\U0001F1EA\U0001F1F8");
+    const QString kanji = QStringLiteral("\u8acb\u6c42\u66f8");  // three characters of 3 bytes
+    const struct {
+        const char* label;
+        QString proposed;
+        QString extension;
+        QString expectedFirst;  // the base of the first rename, when the test knows it exactly
+    } cases[] = {
+        {"88 CJK characters (264 bytes)", kanji.repeated(29) + kanji.left(1), QStringLiteral("pdf"),
+         (kanji.repeated(28) + kanji.left(1)).left(83)},
+        {"70 family emoji of 25 bytes each", family.repeated(70), QStringLiteral("jpg"),
+         family.repeated(10)},
+        {"flags, two code points each", (flagNL + flagES).repeated(40), QStringLiteral("png"),
+         (flagNL + flagES).repeated(15) + flagNL},
+        {"a space where the cut falls is trimmed",
+         kanji.repeated(27) + kanji.left(2) + QStringLiteral(" ") + kanji.repeated(10),
+         QStringLiteral("pdf"), kanji.repeated(27) + kanji.left(2)},
+        {"mixed Latin, CJK, accents and emoji",
+         (QStringLiteral("Factuur ") + kanji + QStringLiteral(" e\u0301t\u00e9 ") + family)
+             .repeated(6),
+         QStringLiteral("docx"), QString()},
+        {"no extension", kanji.repeated(40), QString(), kanji.repeated(28) + kanji.left(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir folder;
+        const QString suffix = c.extension.isEmpty() ? QString() : u'.' + c.extension;
+        // Ten files given the same name: the base, then " 2" up to " 10", whose extra byte
+        // needs a shorter base.
+        for (int n = 1; n <= 10; ++n) {
+            const QString path =
+                folder.write(QStringLiteral("scan%1%2").arg(n).arg(suffix), QByteArray::number(n));
+            QString result;
+            try {
+                result = FileRenamer::rename(path, c.proposed);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "file " << n << " threw: " << error.what();
+                continue;
+            }
+            const QString name = QFileInfo(result).fileName();
+            const QByteArray bytes = QFile::encodeName(name);
+            EXPECT_LE(bytes.size(), FileRenamer::kMaxNameBytes) << n;
+            EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "not UTF-8: " << n;
+            EXPECT_TRUE(name.endsWith(suffix));
+            QString base = name.chopped(suffix.size());
+            const QString number = n == 1 ? QString() : QStringLiteral(" %1").arg(n);
+            ASSERT_TRUE(base.endsWith(number)) << name.toStdString();
+            base.chop(number.size());
+            // A whole-grapheme prefix of the name asked for, with nothing at its end
+            // that the cleaning would trim.
+            const QString cleaned = sanitizeFileName(c.proposed);
+            EXPECT_EQ(text::graphemePrefix(cleaned, text::graphemeCount(base)), base) << n;
+            EXPECT_EQ(sanitizeFileName(base), base) << n;
+            EXPECT_GT(bytes.size(), FileRenamer::kMaxNameBytes - 26) << "cut too short: " << n;
+            if (n == 1 && !c.expectedFirst.isEmpty()) {
+                EXPECT_EQ(base, c.expectedFirst);
+            }
+            EXPECT_EQ(contentOf(result), QByteArray::number(n));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+        EXPECT_EQ(namesIn(folder.path()).size(), 10);
     }
 }
 
