@@ -133,5 +133,10 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>El nombre de este archivo o de su carpeta no es UTF-8 válido, así que el archivo no se lee ni se renombra.</translation>
     </message>
+    <message>
+        <source>The file changed after it was read.</source>
+        <comment>Error when the file at a listed path was replaced, or its folder moved, after it was read, so nothing is renamed</comment>
+        <translation>El archivo cambió después de leerse.</translation>
+    </message>
 </context>
 </TS>

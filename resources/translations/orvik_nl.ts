@@ -133,5 +133,10 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>De naam van dit bestand of van de map ervan is geen geldige UTF-8, dus het bestand wordt niet gelezen en niet hernoemd.</translation>
     </message>
+    <message>
+        <source>The file changed after it was read.</source>
+        <comment>Error when the file at a listed path was replaced, or its folder moved, after it was read, so nothing is renamed</comment>
+        <translation>Het bestand is gewijzigd nadat het werd gelezen.</translation>
+    </message>
 </context>
 </TS>

@@ -310,6 +310,8 @@ TEST_F(ImageContentTest, MetadataBlockFromExif) {
         {"2023:05:17 14:22:01", "Zeta", "Q5", "- Date taken: 2023-05-17\n- Camera: Zeta Q5"},
         {"0000:00:00 00:00:00", nullptr, nullptr, "- Date taken: 0000-00-00"},
         {"2023-05-17 14:22:01", nullptr, nullptr, fileDate},
+        // A time alone, or a year of two digits, is no date taken.
+        {"23:05:17", nullptr, nullptr, fileDate},
         {nullptr, "  Zeta \n", "ZETA Q5\n", fileDate + "\n- Camera: ZETA Q5"},
         {nullptr, "", "", fileDate},
     };
@@ -384,6 +386,7 @@ TEST(ExifDate, Conversions) {
         {"abcd:ef:gh", QString("abcd-ef-gh")},  // pieces are not checked to be digits
         {"2023-05-17 14:22:01", std::nullopt},
         {"2023:5:17 14:22:01", std::nullopt},
+        {"23:05:17", std::nullopt},  // the year has four characters
         {"2023::05:17", std::nullopt},                      // only the first ten characters count
         {"2023:05:1\u03017", QString("2023-05-1\u03017")},  // characters, not code units
         {"2023:05:\u03011", std::nullopt},  // a colon with a mark on it does not split

@@ -132,26 +132,34 @@ std::vector<ReplyCase> replyCases() {
 TEST(ReplyParser, Replies) {
     for (const ReplyCase& c : replyCases()) {
         SCOPED_TRACE(c.label);
-        switch (c.outcome) {
-            case Outcome::name: {
-                const NameSuggestion s = ClaudeNameSuggester::parseReply(c.reply, c.includeTags);
-                EXPECT_EQ(s.name, c.name);
-                EXPECT_EQ(s.tags, c.tags);
-                break;
-            }
-            case Outcome::noContent:
-            case Outcome::invalid: {
-                const NameSuggestionError expected = c.outcome == Outcome::noContent
-                                                         ? NameSuggestionError::noReadableContent()
-                                                         : NameSuggestionError::invalidResponse();
-                try {
-                    ClaudeNameSuggester::parseReply(c.reply, c.includeTags);
-                    ADD_FAILURE() << "no error";
-                } catch (const NameSuggestionError& e) {
-                    EXPECT_TRUE(e == expected);
+        // Whatever a row throws fails that row, by its label, and the next rows still run.
+        try {
+            switch (c.outcome) {
+                case Outcome::name: {
+                    const NameSuggestion s =
+                        ClaudeNameSuggester::parseReply(c.reply, c.includeTags);
+                    EXPECT_EQ(s.name, c.name);
+                    EXPECT_EQ(s.tags, c.tags);
+                    break;
                 }
-                break;
+                case Outcome::noContent:
+                case Outcome::invalid: {
+                    const NameSuggestionError expected =
+                        c.outcome == Outcome::noContent ? NameSuggestionError::noReadableContent()
+                                                        : NameSuggestionError::invalidResponse();
+                    try {
+                        ClaudeNameSuggester::parseReply(c.reply, c.includeTags);
+                        ADD_FAILURE() << c.label << ": no error";
+                    } catch (const NameSuggestionError& e) {
+                        EXPECT_TRUE(e == expected);
+                    }
+                    break;
+                }
             }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.label << ": threw " << e.what();
+        } catch (...) {
+            ADD_FAILURE() << c.label << ": threw";
         }
     }
 }

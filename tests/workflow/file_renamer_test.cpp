@@ -73,7 +73,7 @@ TEST_F(FileRenamerTest, KeepsTheExtensionAndNumbersTakenNames) {
         try {
             result = FileRenamer::rename(path, QString::fromUtf8(c.proposed));
         } catch (const std::exception& error) {
-            ADD_FAILURE() << "threw: " << error.what();
+            ADD_FAILURE() << c.file << " as " << c.proposed << ": threw " << error.what();
             continue;
         }
         EXPECT_EQ(result, folder.filePath(QString::fromUtf8(c.expected)));
