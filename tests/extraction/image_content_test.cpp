@@ -386,7 +386,7 @@ TEST(ExifDate, Conversions) {
         {"abcd:ef:gh", QString("abcd-ef-gh")},  // pieces are not checked to be digits
         {"2023-05-17 14:22:01", std::nullopt},
         {"2023:5:17 14:22:01", std::nullopt},
-        {"23:05:17", std::nullopt},  // the year has four characters
+        {"23:05:17", std::nullopt},                         // the year has four characters
         {"2023::05:17", std::nullopt},                      // only the first ten characters count
         {"2023:05:1\u03017", QString("2023-05-1\u03017")},  // characters, not code units
         {"2023:05:\u03011", std::nullopt},  // a colon with a mark on it does not split
