@@ -12,20 +12,6 @@
 namespace orvik {
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The path the system holds for an open folder.
 QByteArray pathOf(int fd) {
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
@@ -33,12 +19,17 @@ QByteArray pathOf(int fd) {
     const ssize_t n = ::readlink(link.constData(), buffer.data(), size_t(buffer.size()));
     if (n <= 0 || n >= buffer.size()) return {};
     buffer.truncate(qsizetype(n));
-    // A folder removed meanwhile reads " (deleted)"; it is not a path to open again.
+    // Only a path will do to open it again (a removed folder's path opens no folder, or
+    // another whose identity does not match).
     if (!buffer.startsWith('/')) return {};
     return buffer;
 }
 
 }  // namespace
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 int openFolderWithoutLinks(const QByteArray& path) {
     if (!path.startsWith('/')) {

@@ -38,6 +38,19 @@ struct FileIdentity {
     int openFolder() const;
 };
 
+// A descriptor, closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // A descriptor of the folder at `path`, walked one component at a time without following
 // a link; -1 (errno set) otherwise. The caller closes it.
 int openFolderWithoutLinks(const QByteArray& path);

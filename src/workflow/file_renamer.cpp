@@ -55,20 +55,6 @@ std::optional<struct stat> statAt(int folder, const QByteArray& name) {
     return st;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 enum class Move { done, taken };
 
 // Moves without ever replacing what is at `to`: a name taken meanwhile is reported as
