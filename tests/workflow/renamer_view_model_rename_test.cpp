@@ -380,5 +380,30 @@ TEST_F(RenamerViewModelRenameTest, OnlyTheFileThatWasReadIsRenamed) {
     }
 }
 
+// A folder the user reached through a link is still the folder the file was found in: the
+// file is renamed there, and known by the folder's own path from then on.
+TEST_F(RenamerViewModelRenameTest, AFileListedThroughALinkedFolderIsRenamedInThatFolder) {
+    const QString real = dir_.filePath(QStringLiteral("real"));
+    const QString link = dir_.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()),
+              0);
+    QFile file(real + QStringLiteral("/scan.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF");
+    file.close();
+    const int row = listSuggested(link + QStringLiteral("/scan.pdf"), QStringLiteral("Invoice"));
+    vm_->rename(vm_->files()[row].id);
+    const QString renamed = QFileInfo(real).canonicalFilePath() + QStringLiteral("/Invoice.pdf");
+    EXPECT_TRUE(vm_->files()[row].status.is(Kind::renamed));
+    EXPECT_EQ(vm_->files()[row].url, renamed);
+    EXPECT_TRUE(QFileInfo(renamed).isFile());
+    ASSERT_EQ(log_->entries().size(), 1);
+    EXPECT_EQ(log_->entries()[0].toPath, renamed);
+    // The history's path leads there without a link, so the revert may follow it.
+    EXPECT_EQ(log_->revertLast(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(real + QStringLiteral("/scan.pdf")));
+}
+
 }  // namespace
 }  // namespace orvik
