@@ -248,6 +248,29 @@ TEST_F(ContentViewTest, ASupportedDropRemovesTheNotice) {
     EXPECT_EQ(view.viewModel().files().size(), 1);
 }
 
+TEST_F(ContentViewTest, ADropOfRelativeFileURLsIsRefusedEvenWhereTheWorkingFolderHoldsThem) {
+    ContentView& view = show();
+    writeFile(dir_.filePath(QStringLiteral("relative.pdf")));
+    writeFile(dir_.filePath(QStringLiteral("sub/inner.pdf")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    // QUrl::fromLocalFile keeps a relative path relative: "file:relative.pdf".
+    for (const QString& relative : {QStringLiteral("relative.pdf"), QStringLiteral("./relative.pdf"),
+                                    QStringLiteral("sub/inner.pdf"), QStringLiteral("sub")}) {
+        view.viewModel().setDropFeedback(std::nullopt);
+        FileDrag drag(view, {relative});
+        ASSERT_TRUE(drag.enter(centreOf(view.topBar(), &view)));
+        EXPECT_EQ(drag.drop(), Qt::CopyAction);
+        EXPECT_TRUE(listedPaths().isEmpty()) << relative.toStdString();
+        // Like a path that cannot be read: the notice says nothing could be taken.
+        EXPECT_TRUE(view.viewModel().dropFeedback().has_value()) << relative.toStdString();
+    }
+    QDir::setCurrent(before);
+    // The same file by its absolute path is taken.
+    ASSERT_TRUE(dropFiles({dir_.filePath(QStringLiteral("relative.pdf"))}));
+    EXPECT_EQ(listedPaths(), QStringList{dir_.filePath(QStringLiteral("relative.pdf"))});
+}
+
 TEST_F(ContentViewTest, TheOutlineShowsOnlyWhileADragHoversOverTheEmptyState) {
     ContentView& view = show();
     EmptyState* empty = view.emptyState();
