@@ -436,6 +436,30 @@ TEST_F(ContentViewTest, AWatchedDeliveryOfListedFilesDoesNothing) {
     EXPECT_FALSE(view.viewModel().isSuggesting());
 }
 
+TEST_F(ContentViewTest, ClearRightAfterRenameAllInTheWatchedFolderBringsNoRenamedFileBack) {
+    setWatch(true, dir_.path());
+    ContentView& view = show();
+    ASSERT_TRUE(view.watcher().isWatching());
+    const QString first = writeFile(dir_.filePath(QStringLiteral("first.pdf")));
+    const QString second = writeFile(dir_.filePath(QStringLiteral("second.pdf")));
+    RenamerViewModel& vm = view.viewModel();
+    EXPECT_EVENTUALLY_EQ(listedPaths(), (QStringList{first, second}));
+    EXPECT_EVENTUALLY(vm.files().size() == 2 && vm.files()[0].status.is(Kind::suggested) &&
+                      vm.files()[1].status.is(Kind::suggested));
+    ContentViewActions::renameAllAction(vm);
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Named first.pdf"))));
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Named second.pdf"))));
+    // The renames were changes in the folder: their scan is still to come.
+    ASSERT_EVENTUALLY(view.watcher().hasPendingScan());
+    vm.clear();
+    ASSERT_EVENTUALLY(!view.watcher().hasPendingScan());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vm.files().isEmpty());
+    // A file that arrives afterwards still comes.
+    const QString third = writeFile(dir_.filePath(QStringLiteral("third.pdf")));
+    EXPECT_EVENTUALLY_EQ(listedPaths(), QStringList{third});
+}
+
 // MARK: revert
 
 TEST_F(ContentViewTest, ARevertFromTheHistoryTurnsTheRowBackToPendingUnderItsOldName) {
