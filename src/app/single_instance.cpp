@@ -43,9 +43,9 @@ SingleInstance::Claim SingleInstance::claim() {
     if (!bus.interface() || !bus.interface()->isServiceRegistered(name).value())
         return claimLock();  // refused for another reason: the lock decides
 
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(name, QString::fromLatin1(kObjectPath),
-                                       QString::fromLatin1(kServiceName), QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(name, QString::fromLatin1(kObjectPath),
+                                                       QString::fromLatin1(kServiceName),
+                                                       QStringLiteral("Activate"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) return Claim::handedOver;
     qCWarning(instanceLog) << "Orvik is running already but did not answer:"

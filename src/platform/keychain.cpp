@@ -176,8 +176,7 @@ KeychainOutcome keychainSaveData(const QByteArray& value, const QString& service
     return saved ? KeychainOutcome::done() : KeychainOutcome::failed(reasonOf(error));
 }
 
-KeychainOutcome keychainSave(const QString& value, const QString& service,
-                             const QString& account) {
+KeychainOutcome keychainSave(const QString& value, const QString& service, const QString& account) {
     return keychainSaveData(value.toUtf8(), service, account);
 }
 

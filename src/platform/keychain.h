@@ -40,8 +40,7 @@ std::optional<QString> keychainRead(const QString& service, const QString& accou
 
 // Updates the item's value, or adds the item when there is none. Fails when the
 // keychain cannot be reached or refuses; never throws.
-KeychainOutcome keychainSave(const QString& value, const QString& service,
-                             const QString& account);
+KeychainOutcome keychainSave(const QString& value, const QString& service, const QString& account);
 
 // Removes the item; an item that is not there counts as removed. Fails when the keychain
 // cannot be reached or refuses, and then the item may still be there.

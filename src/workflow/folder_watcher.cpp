@@ -27,11 +27,12 @@ namespace {
 
 // The folder's own entries, and its going away: deleted, moved, or its volume unmounted
 // (IN_IGNORED and IN_UNMOUNT come unasked).
-constexpr uint32_t kFolderMask =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kFolderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 // While the folder is away: a name appearing in the nearest folder above it that exists.
-constexpr uint32_t kAncestorMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kAncestorMask =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // The nearest folder above `path` that exists now ("/" at the last).
 QString nearestExistingAncestor(const QString& path) {
@@ -158,7 +159,9 @@ void FolderWatcher::readEvents() {
         for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
-            if (event->wd == folderWatch_ && folderWatch_ >= 0) {
+            if (event->mask & IN_Q_OVERFLOW) {
+                changed = true;  // events were lost: look at what is there
+            } else if (event->wd == folderWatch_ && folderWatch_ >= 0) {
                 if (event->mask & kGone)
                     folderGone = true;
                 else
@@ -183,8 +186,8 @@ void FolderWatcher::scheduleScan() {
     // change not yet scanned: a steady stream must not hold every file back.
     const auto now = std::chrono::steady_clock::now();
     if (!firstUnscannedChange_) firstUnscannedChange_ = now;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*firstUnscannedChange_ +
-                                                                   longestWait - now);
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*firstUnscannedChange_ + longestWait - now);
     const auto wait = std::clamp(left, std::chrono::milliseconds(0), debounceInterval);
     delete pendingScan_;
     pendingScan_ = new QTimer(this);

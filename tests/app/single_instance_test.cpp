@@ -81,8 +81,8 @@ public:
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         const xcb_atom_t supported[] = {x.atom("_NET_ACTIVE_WINDOW"),
                                         x.atom("_NET_SUPPORTING_WM_CHECK")};
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, x.atom("_NET_SUPPORTED"),
-                            XCB_ATOM_ATOM, 32, 2, supported);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, x.atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                            32, 2, supported);
         for (xcb_window_t window : {root, check_})
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window,
                                 x.atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32, 1,
@@ -139,8 +139,10 @@ protected:
         QProcessEnvironment environment = bus.environment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           home.filePath(QStringLiteral("cache")));
         return environment;
     }
     static void start(QProcess& app, const QProcessEnvironment& environment) {

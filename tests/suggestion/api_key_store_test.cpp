@@ -78,8 +78,8 @@ TEST(APIKeyStoreUnreachableTest, ARefusedSaveOrRemovalLeavesTheFlagUnchanged) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvik-test-bus");
             qunsetenv("DISPLAY");
             APIKeyStore store;
-            bool ok = !store.hasKey() && !store.saveKey(QStringLiteral("k")) &&
-                      !store.hasKey() && !hasStoredAPIKey();
+            bool ok = !store.hasKey() && !store.saveKey(QStringLiteral("k")) && !store.hasKey() &&
+                      !hasStoredAPIKey();
             store.setHasKey(true);
             ok = ok && !store.removeKey() && store.hasKey();
             std::_Exit(ok ? 0 : 1);

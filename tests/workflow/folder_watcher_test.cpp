@@ -213,9 +213,9 @@ TEST_F(FolderWatcherTest, AFolderThatGoesAwayIsWaitedForAndWatchedAgainOnceBack)
              QFile file(target + QStringLiteral("/while-away.pdf"));
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.close();
-             ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                                 QFile::encodeName(w).constData()),
-                       0);
+             ASSERT_EQ(
+                 ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(w).constData()),
+                 0);
          }},
         {"gone with its parent, then the path made again",
          [](const QString& w) { ASSERT_TRUE(QDir(PathParts::folder(w)).removeRecursively()); },
@@ -271,7 +271,8 @@ TEST_F(FolderWatcherTest, AStreamFasterThanTheQuietSpellIsReportedWhileItFlows) 
     stream.start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (writtenAtFirstDelivery < 0 && !deliveries.isEmpty()) writtenAtFirstDelivery = written;
+            if (writtenAtFirstDelivery < 0 && !deliveries.isEmpty())
+                writtenAtFirstDelivery = written;
             return written == 20 && !watcher.hasPendingScan() && !deliveries.isEmpty();
         },
         20000));

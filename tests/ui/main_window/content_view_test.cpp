@@ -255,8 +255,9 @@ TEST_F(ContentViewTest, ADropOfRelativeFileURLsIsRefusedEvenWhereTheWorkingFolde
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     // QUrl::fromLocalFile keeps a relative path relative: "file:relative.pdf".
-    for (const QString& relative : {QStringLiteral("relative.pdf"), QStringLiteral("./relative.pdf"),
-                                    QStringLiteral("sub/inner.pdf"), QStringLiteral("sub")}) {
+    for (const QString& relative :
+         {QStringLiteral("relative.pdf"), QStringLiteral("./relative.pdf"),
+          QStringLiteral("sub/inner.pdf"), QStringLiteral("sub")}) {
         view.viewModel().setDropFeedback(std::nullopt);
         FileDrag drag(view, {relative});
         ASSERT_TRUE(drag.enter(centreOf(view.topBar(), &view)));

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <csignal>
 
 #include "eventually.h"
@@ -202,13 +201,13 @@ void runOnBus(const test::SessionBus& bus, const QString& test) {
     QProcess child;
     QProcessEnvironment environment = bus.environment();
     environment.insert(QStringLiteral("ORVIK_TEST_ON_BUS"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("ORVIK_TEST_KEYRING_PID"),
-                       QString::number(bus.keyringPid()));
+    environment.insert(QStringLiteral("ORVIK_TEST_KEYRING_PID"), QString::number(bus.keyringPid()));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("ORVIK_TEST_PRIVATE_KEYRING"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + test});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
