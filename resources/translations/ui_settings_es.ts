@@ -373,5 +373,15 @@
         <comment>Footer of the Watch Folder settings</comment>
         <translation>Los archivos nuevos aparecen como sugerencias en la ventana principal: no se renombra nada hasta que lo revises.</translation>
     </message>
+    <message>
+        <source>The key could not be saved in the keyring.</source>
+        <comment>Provider-key sheet: the keyring refused the key or could not be reached</comment>
+        <translation>La clave no se pudo guardar en el anillo de claves.</translation>
+    </message>
+    <message>
+        <source>The key could not be removed from the keyring.</source>
+        <comment>Provider-key sheet: the keyring refused the removal or could not be reached; the key is still stored</comment>
+        <translation>La clave no se pudo eliminar del anillo de claves.</translation>
+    </message>
 </context>
 </TS>

@@ -373,5 +373,15 @@
         <comment>Footer of the Watch Folder settings</comment>
         <translation>Nieuwe bestanden verschijnen als voorstellen in het hoofdvenster — er wordt niets hernoemd voordat je ze bekijkt.</translation>
     </message>
+    <message>
+        <source>The key could not be saved in the keyring.</source>
+        <comment>Provider-key sheet: the keyring refused the key or could not be reached</comment>
+        <translation>De sleutel kon niet in de sleutelbos worden bewaard.</translation>
+    </message>
+    <message>
+        <source>The key could not be removed from the keyring.</source>
+        <comment>Provider-key sheet: the keyring refused the removal or could not be reached; the key is still stored</comment>
+        <translation>De sleutel kon niet uit de sleutelbos worden verwijderd.</translation>
+    </message>
 </context>
 </TS>

@@ -72,22 +72,34 @@ struct Attributes {
     QByteArray account;
 };
 
+// The service's words for a failure, without the D-Bus error name GLib puts before them.
+QString reasonOf(ErrorHolder& error) {
+    if (!error.error) return QString();
+    g_dbus_error_strip_remote_error(error.error);
+    return error.error->message ? QString::fromUtf8(error.error->message) : QString();
+}
+
 // Never unlocks and never prompts: a locked item counts as one we cannot read, since
-// reads happen on worker threads for every request.
-ItemList findItems(SecretService* service, const KeychainQuery& query, int flags) {
+// reads happen on worker threads for every request. `error` tells a search that failed
+// from one that found nothing.
+ItemList findItems(SecretService* service, const KeychainQuery& query, int flags,
+                   ErrorHolder& error) {
     ItemList list;
     Attributes attributes(query);
     if (!attributes.table) return list;
-    ErrorHolder error;
     list.items = secret_service_search_sync(service, &kGenericPassword, attributes.table,
                                             SecretSearchFlags(flags), nullptr, &error.error);
     return list;
 }
 
-GObjectRef<SecretService> connect() {
-    ErrorHolder error;
+GObjectRef<SecretService> connect(ErrorHolder& error) {
     return GObjectRef<SecretService>(
         secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error));
+}
+
+GObjectRef<SecretService> connect() {
+    ErrorHolder error;
+    return connect(error);
 }
 
 }  // namespace
@@ -136,14 +148,18 @@ std::optional<QString> keychainRead(const QString& service, const QString& accou
     return text;
 }
 
-bool keychainSaveData(const QByteArray& value, const QString& service, const QString& account) {
-    GObjectRef<SecretService> connection = connect();
-    if (!connection.object) return false;
+KeychainOutcome keychainSaveData(const QByteArray& value, const QString& service,
+                                 const QString& account) {
+    ErrorHolder connectError;
+    GObjectRef<SecretService> connection = connect(connectError);
+    if (!connection.object) return KeychainOutcome::failed(reasonOf(connectError));
     const KeychainQuery query = keychainBaseQuery(service, account);
-    SecretValue* secret = secret_value_new(value.constData(), gssize(value.size()), "text/plain");
 
+    ErrorHolder searchError;
+    ItemList items = findItems(connection.object, query, SECRET_SEARCH_NONE, searchError);
+    if (searchError.error) return KeychainOutcome::failed(reasonOf(searchError));
+    SecretValue* secret = secret_value_new(value.constData(), gssize(value.size()), "text/plain");
     bool saved = false;
-    ItemList items = findItems(connection.object, query, SECRET_SEARCH_NONE);
     ErrorHolder error;
     if (SecretItem* item = items.first()) {
         // Update in place; a locked item makes this fail rather than prompt.
@@ -157,22 +173,28 @@ bool keychainSaveData(const QByteArray& value, const QString& service, const QSt
                                           nullptr, &error.error);
     }
     secret_value_unref(secret);
-    return saved;
+    return saved ? KeychainOutcome::done() : KeychainOutcome::failed(reasonOf(error));
 }
 
-bool keychainSave(const QString& value, const QString& service, const QString& account) {
+KeychainOutcome keychainSave(const QString& value, const QString& service, const QString& account) {
     return keychainSaveData(value.toUtf8(), service, account);
 }
 
-void keychainDelete(const QString& service, const QString& account) {
-    GObjectRef<SecretService> connection = connect();
-    if (!connection.object) return;
-    ItemList items =
-        findItems(connection.object, keychainBaseQuery(service, account), SECRET_SEARCH_ALL);
+KeychainOutcome keychainDelete(const QString& service, const QString& account) {
+    ErrorHolder connectError;
+    GObjectRef<SecretService> connection = connect(connectError);
+    if (!connection.object) return KeychainOutcome::failed(reasonOf(connectError));
+    // A search that fails is no empty search: the item may well be there.
+    ErrorHolder searchError;
+    ItemList items = findItems(connection.object, keychainBaseQuery(service, account),
+                               SECRET_SEARCH_ALL, searchError);
+    if (searchError.error) return KeychainOutcome::failed(reasonOf(searchError));
     for (GList* node = items.items; node; node = node->next) {
         ErrorHolder error;
-        secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error.error);
+        if (!secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error.error))
+            return KeychainOutcome::failed(reasonOf(error));
     }
+    return KeychainOutcome::done();
 }
 
 }  // namespace orvik

@@ -17,15 +17,16 @@ void APIKeyStore::setHasKey(bool hasKey) {
     emit hasKeyChanged(hasKey_);
 }
 
-bool APIKeyStore::saveKey(const QString& key) {
-    if (!keychainSave(key, service, account)) return false;
-    setHasKey(true);
-    return true;
+KeychainOutcome APIKeyStore::saveKey(const QString& key) {
+    KeychainOutcome saved = keychainSave(key, service, account);
+    if (saved) setHasKey(true);
+    return saved;
 }
 
-void APIKeyStore::removeKey() {
-    keychainDelete(service, account);
-    setHasKey(false);
+KeychainOutcome APIKeyStore::removeKey() {
+    KeychainOutcome removed = keychainDelete(service, account);
+    if (removed) setHasKey(false);
+    return removed;
 }
 
 std::optional<QString> storedAPIKey() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/keychain.h"
+
 namespace orvik {
 
 // Whether the user's own model API key is in the keychain, for the views. The keychain
@@ -28,9 +30,10 @@ public:
     void setHasKey(bool hasKey);
 
     // Stores `key` as given (the caller trims it); on success hasKey becomes true.
-    bool saveKey(const QString& key);
-    // Deletes the item; hasKey becomes false whether or not the delete worked.
-    void removeKey();
+    KeychainOutcome saveKey(const QString& key);
+    // Deletes the item; hasKey becomes false once it is gone. A keychain that refuses or
+    // cannot be reached leaves hasKey as it is: the key may still be there, and be used.
+    KeychainOutcome removeKey();
 
 signals:
     void hasKeyChanged(bool hasKey);

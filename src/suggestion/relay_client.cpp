@@ -67,7 +67,7 @@ std::optional<QString> RelayClient::readRelayCredential() {
 }
 
 bool RelayClient::saveRelayCredential(const QString& credential) {
-    return keychainSave(credential, credentialService, credentialAccount);
+    return keychainSave(credential, credentialService, credentialAccount).succeeded();
 }
 
 QString RelayClient::makeCredential() {

@@ -23,6 +23,27 @@ FolderWatcher::~FolderWatcher() {
     closeSource();
 }
 
+namespace {
+
+// The folder's own entries, and its going away: deleted, moved, or its volume unmounted
+// (IN_IGNORED and IN_UNMOUNT come unasked).
+constexpr uint32_t kFolderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+// While the folder is away: a name appearing in the nearest folder above it that exists.
+constexpr uint32_t kAncestorMask =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// The nearest folder above `path` that exists now ("/" at the last).
+QString nearestExistingAncestor(const QString& path) {
+    QString folder = PathParts::folder(QDir::cleanPath(path));
+    while (!folder.isEmpty() && folder != u"/" && !QFileInfo(folder).isDir())
+        folder = PathParts::folder(folder);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+}  // namespace
+
 void FolderWatcher::start(const QString& folder, bool includeExisting) {
     stop();
     // Text decoded from a folder name that is not UTF-8 would name another folder.
@@ -32,13 +53,14 @@ void FolderWatcher::start(const QString& folder, bool includeExisting) {
     // unmounted. Only changes of the folder's own entries count.
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return;
-    const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-    if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), mask) < 0) {
-        ::close(fd);
+    inotifyFd_ = fd;
+    folder_ = folder;
+    if (!watchFolder()) {
+        folder_.reset();
+        closeSource();
         return;
     }
 
-    folder_ = folder;
     emit folderChanged();
     // Without includeExisting, what is there now counts as seen.
     knownFiles_.clear();
@@ -46,7 +68,6 @@ void FolderWatcher::start(const QString& folder, bool includeExisting) {
         for (const QString& path : listFiles(folder)) knownFiles_.insert(path);
     emit knownFilesChanged();
 
-    inotifyFd_ = fd;
     // A child of the watcher: it goes with it, so a discarded watcher is never called.
     source_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(source_, &QSocketNotifier::activated, this, &FolderWatcher::readEvents);
@@ -58,6 +79,7 @@ void FolderWatcher::start(const QString& folder, bool includeExisting) {
 void FolderWatcher::stop() {
     delete pendingScan_;
     pendingScan_ = nullptr;
+    firstUnscannedChange_.reset();
     closeSource();
     folder_.reset();
     emit folderChanged();
@@ -75,23 +97,103 @@ void FolderWatcher::closeSource() {
     source_ = nullptr;
     if (inotifyFd_ >= 0) ::close(inotifyFd_);
     inotifyFd_ = -1;
+    folderWatch_ = -1;
+    ancestorWatch_ = -1;
+    ancestor_.clear();
+    canonicalFolder_.clear();
+}
+
+bool FolderWatcher::watchFolder() {
+    // Follows a link: a folder replaced by a link to one is watched through it.
+    const int watch =
+        ::inotify_add_watch(inotifyFd_, QFile::encodeName(*folder_).constData(), kFolderMask);
+    if (watch < 0) return false;
+    folderWatch_ = watch;
+    const QString canonical = QFileInfo(*folder_).canonicalFilePath();
+    canonicalFolder_ = canonical.isEmpty() ? QDir::cleanPath(*folder_) : canonical;
+    return true;
+}
+
+void FolderWatcher::dropFolderWatch() {
+    if (folderWatch_ >= 0) ::inotify_rm_watch(inotifyFd_, folderWatch_);
+    folderWatch_ = -1;
+}
+
+void FolderWatcher::dropAncestorWatch() {
+    if (ancestorWatch_ >= 0) ::inotify_rm_watch(inotifyFd_, ancestorWatch_);
+    ancestorWatch_ = -1;
+    ancestor_.clear();
+}
+
+void FolderWatcher::waitForFolder() {
+    // The folder's parents may be going and coming too: a few rounds, each watching the
+    // nearest one there, then looking again for the folder made meanwhile.
+    for (int round = 0; round < 8; ++round) {
+        if (watchFolder()) {
+            dropAncestorWatch();
+            // What came while it was away, or with it, is reported as any arrival.
+            if (!paused_) scheduleScan();
+            return;
+        }
+        const QString ancestor = nearestExistingAncestor(*folder_);
+        if (ancestorWatch_ < 0 || ancestor != ancestor_) {
+            dropAncestorWatch();
+            const int watch = ::inotify_add_watch(
+                inotifyFd_, QFile::encodeName(ancestor).constData(), kAncestorMask);
+            if (watch < 0) continue;
+            ancestorWatch_ = watch;
+            ancestor_ = ancestor;
+        }
+        if (!watchFolder()) return;  // the ancestor's events call again
+        dropAncestorWatch();
+        if (!paused_) scheduleScan();
+        return;
+    }
 }
 
 void FolderWatcher::readEvents() {
-    // Drain the queue; what changed does not matter, only that something did.
     alignas(inotify_event) char buffer[4096];
-    while (::read(inotifyFd_, buffer, sizeof buffer) > 0) {
+    bool changed = false, folderGone = false, ancestorChanged = false, ancestorGone = false;
+    ssize_t length;
+    while ((length = ::read(inotifyFd_, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                changed = true;  // events were lost: look at what is there
+            } else if (event->wd == folderWatch_ && folderWatch_ >= 0) {
+                if (event->mask & kGone)
+                    folderGone = true;
+                else
+                    changed = true;
+            } else if (event->wd == ancestorWatch_ && ancestorWatch_ >= 0) {
+                ancestorChanged = true;
+                if (event->mask & kGone) ancestorGone = true;
+            }
+        }
     }
-    if (paused_) return;
-    scheduleScan();
+    if (folderGone) dropFolderWatch();
+    if (folderWatch_ < 0 && (folderGone || ancestorChanged)) {
+        if (ancestorGone) dropAncestorWatch();
+        waitForFolder();
+        return;
+    }
+    if (changed && !paused_) scheduleScan();
 }
 
 void FolderWatcher::scheduleScan() {
+    // Each change pushes the scan back, but never past `longestWait` after the first
+    // change not yet scanned: a steady stream must not hold every file back.
+    const auto now = std::chrono::steady_clock::now();
+    if (!firstUnscannedChange_) firstUnscannedChange_ = now;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*firstUnscannedChange_ + longestWait - now);
+    const auto wait = std::clamp(left, std::chrono::milliseconds(0), debounceInterval);
     delete pendingScan_;
     pendingScan_ = new QTimer(this);
     pendingScan_->setSingleShot(true);
     pendingScan_->setTimerType(Qt::PreciseTimer);
-    pendingScan_->setInterval(debounceInterval);
+    pendingScan_->setInterval(wait);
     connect(pendingScan_, &QTimer::timeout, this, [this] {
         pendingScan_->deleteLater();
         pendingScan_ = nullptr;
@@ -103,6 +205,7 @@ void FolderWatcher::scheduleScan() {
 bool FolderWatcher::hasPendingScan() const { return pendingScan_ != nullptr; }
 
 void FolderWatcher::scan() {
+    firstUnscannedChange_.reset();
     if (!folder_ || paused_) return;
     const QStringList listed = listFiles(*folder_);
     QStringList fresh;
@@ -138,6 +241,16 @@ QStringList FolderWatcher::listFiles(const QString& folder) {
         out.append(real.isEmpty() ? path : real);
     }
     return out;
+}
+
+void FolderWatcher::markSeen(const QString& path) {
+    if (!folder_ || canonicalFolder_.isEmpty()) return;
+    const QString parent = PathParts::folder(path);
+    if (parent != canonicalFolder_ && parent != QDir::cleanPath(*folder_)) return;
+    const QString seen = PathParts::join(canonicalFolder_, PathParts::lastComponent(path), {});
+    if (knownFiles_.contains(seen)) return;
+    knownFiles_.insert(seen);
+    emit knownFilesChanged();
 }
 
 void FolderWatcher::setPaused(bool paused) {

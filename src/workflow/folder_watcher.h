@@ -14,7 +14,10 @@ class QTimer;
 namespace orvik {
 
 // Watches one folder's own entries and reports the supported files that appear in it, in
-// one batch once the changes have been quiet for 800 ms. Main thread only.
+// one batch once the changes have been quiet for 800 ms, and no later than 3 s after the
+// first change not yet scanned, so that a steady stream is reported as it comes. A folder
+// that goes away (deleted, moved, replaced) is waited for at its path and watched again
+// once a folder is there. Main thread only.
 class FolderWatcher final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FolderWatcher)
@@ -25,6 +28,7 @@ public:
     using NewFilesCallback = std::function<void(const QStringList& paths)>;
 
     static constexpr std::chrono::milliseconds debounceInterval{800};
+    static constexpr std::chrono::milliseconds longestWait{3000};
 
     explicit FolderWatcher(QObject* parent = nullptr);
     ~FolderWatcher() override;
@@ -34,7 +38,8 @@ public:
     void start(const QString& folder, bool includeExisting);
     // Stops watching and forgets everything.
     void stop();
-    // (Re)schedules one scan 800 ms from now.
+    // (Re)schedules one scan 800 ms from now, or sooner when the first change not yet
+    // scanned came nearly `longestWait` ago.
     void scheduleScan();
     // Reports the listed files not seen before, sorted by name.
     void scan();
@@ -51,6 +56,11 @@ public:
     bool hasSource() const { return source_ != nullptr; }
     bool hasPendingScan() const;
     const QSet<QString>& knownFiles() const { return knownFiles_; }
+    // A file the application itself named (a rename, a revert): when it lies in the
+    // watched folder it counts as seen, so it never comes back as an arrival.
+    void markSeen(const QString& path);
+    // Whether the folder is at its path and watched, rather than waited for.
+    bool isFolderPresent() const { return folderWatch_ >= 0; }
 
     const NewFilesCallback& onNewFiles() const { return onNewFiles_; }
     void setOnNewFiles(NewFilesCallback callback);
@@ -64,6 +74,10 @@ signals:
 
 private:
     void readEvents();
+    bool watchFolder();
+    void dropFolderWatch();
+    void dropAncestorWatch();
+    void waitForFolder();
     void closeSource();
     void setWatching(bool watching);
 
@@ -72,6 +86,12 @@ private:
     NewFilesCallback onNewFiles_;
     std::optional<QString> folder_;
     int inotifyFd_ = -1;
+    int folderWatch_ = -1;
+    int ancestorWatch_ = -1;
+    QString ancestor_;
+    // The folder as listFiles names what is in it.
+    QString canonicalFolder_;
+    std::optional<std::chrono::steady_clock::time_point> firstUnscannedChange_;
     QSocketNotifier* source_ = nullptr;
     QTimer* pendingScan_ = nullptr;
     QSet<QString> knownFiles_;

@@ -217,6 +217,9 @@ void RenamerViewModel::add(const QStringList& urls, Feedback feedback) {
     ensureHistoryIndex();
     QList<FileItem> added;
     for (const QString& url : urls) {
+        // A relative path (a drop's "file:name.pdf") would be taken from the working
+        // folder, which is nothing the user chose: it counts as unreadable.
+        if (!QDir::isAbsolutePath(url)) continue;
         // Text that may have been decoded from a name that is not UTF-8 is never opened:
         // it may name another file.
         if (const NameBytes::TextPath named = NameBytes::resolve(url);

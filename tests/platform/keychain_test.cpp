@@ -110,10 +110,10 @@ TEST_F(KeychainTest, AnEmptyValueIsAValueAndDeleteRemovesIt) {
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->isEmpty());
 
-    keychainDelete(service, account);
+    EXPECT_TRUE(keychainDelete(service, account));
     EXPECT_FALSE(keychainRead(service, account).has_value());
     EXPECT_TRUE(itemPaths(service, account).isEmpty());
-    keychainDelete(service, account);  // nothing left to delete: still quiet
+    EXPECT_TRUE(keychainDelete(service, account));  // nothing left to delete: that is done
 }
 
 // The router and the direct client read the key from five suggestion threads at once.
@@ -132,7 +132,7 @@ TEST_F(KeychainTest, ConcurrentReadsAllSeeTheStoredValue) {
     EXPECT_EQ(wrong, 0);
 }
 
-// No session bus at all: reads give nothing and saves fail, without throwing. Runs in a
+// No session bus at all: reads give nothing, saves and removals fail, without throwing. Runs in a
 // fresh process so that no bus connection of this one is reused.
 TEST(KeychainUnreachableTest, ReadsAsMissingAndSavesFail) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -143,10 +143,16 @@ TEST(KeychainUnreachableTest, ReadsAsMissingAndSavesFail) {
             const bool read =
                 keychainRead(QStringLiteral("com.orvik.test.none"), QStringLiteral("x"))
                     .has_value();
-            const bool saved = keychainSave(
+            const KeychainOutcome saved = keychainSave(
                 QStringLiteral("v"), QStringLiteral("com.orvik.test.none"), QStringLiteral("x"));
-            keychainDelete(QStringLiteral("com.orvik.test.none"), QStringLiteral("x"));
-            std::_Exit(!read && !saved ? 0 : 1);
+            // Neither is a removal: the item may be there, out of reach.
+            const KeychainOutcome removed =
+                keychainDelete(QStringLiteral("com.orvik.test.none"), QStringLiteral("x"));
+            // Both say why, in the service's words.
+            std::_Exit(!read && !saved && !saved.reason().isEmpty() && !removed &&
+                               !removed.reason().isEmpty()
+                           ? 0
+                           : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

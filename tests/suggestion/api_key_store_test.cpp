@@ -69,16 +69,19 @@ TEST_F(APIKeyStoreTest, TheFlagIsNotReadAgainAfterCreation) {
     EXPECT_FALSE(store.hasKey());
 }
 
-// A keychain that cannot be reached: the save fails and the flag stays as it was.
-TEST(APIKeyStoreUnreachableTest, ARefusedSaveLeavesTheFlagUnchanged) {
+// A keychain that cannot be reached: the save and the removal fail and the flag stays
+// as it was (a key that may still be stored is not reported gone).
+TEST(APIKeyStoreUnreachableTest, ARefusedSaveOrRemovalLeavesTheFlagUnchanged) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvik-test-bus");
             qunsetenv("DISPLAY");
             APIKeyStore store;
-            const bool ok = !store.hasKey() && !store.saveKey(QStringLiteral("k")) &&
-                            !store.hasKey() && !hasStoredAPIKey();
+            bool ok = !store.hasKey() && !store.saveKey(QStringLiteral("k")) && !store.hasKey() &&
+                      !hasStoredAPIKey();
+            store.setHasKey(true);
+            ok = ok && !store.removeKey() && store.hasKey();
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -7,10 +7,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 
 #include "test_support.h"
+#include "workflow/path_parts.h"
 
 namespace orvik {
 namespace {
@@ -175,6 +178,133 @@ TEST_F(FolderWatcherTest, StopForgetsEverything) {
     write(QStringLiteral("b.pdf"));
     QTest::qWait(100);
     EXPECT_FALSE(watcher.hasPendingScan());
+}
+
+// The ways a watched folder leaves its path and comes back; each comes back holding a
+// file that arrived while it was away.
+TEST_F(FolderWatcherTest, AFolderThatGoesAwayIsWaitedForAndWatchedAgainOnceBack) {
+    test::TempDir elsewhere;
+    const struct {
+        const char* name;
+        std::function<void(const QString& watched)> leave;
+        std::function<void(const QString& watched)> comeBack;
+    } cases[] = {
+        {"deleted and made again",
+         [](const QString& w) { ASSERT_TRUE(QDir(w).removeRecursively()); },
+         [](const QString& w) {
+             ASSERT_TRUE(QDir().mkpath(w));
+             QFile file(w + QStringLiteral("/while-away.pdf"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"moved away and back",
+         [&](const QString& w) {
+             ASSERT_TRUE(QDir().rename(w, elsewhere.filePath(QStringLiteral("away"))));
+             QFile file(elsewhere.filePath(QStringLiteral("away/while-away.pdf")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         [&](const QString& w) {
+             ASSERT_TRUE(QDir().rename(elsewhere.filePath(QStringLiteral("away")), w));
+         }},
+        {"replaced by a link to a folder",
+         [](const QString& w) { ASSERT_TRUE(QDir(w).removeRecursively()); },
+         [&](const QString& w) {
+             const QString target = elsewhere.filePath(QStringLiteral("target"));
+             ASSERT_TRUE(QDir().mkpath(target));
+             QFile file(target + QStringLiteral("/while-away.pdf"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.close();
+             ASSERT_EQ(
+                 ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(w).constData()),
+                 0);
+         }},
+        {"gone with its parent, then the path made again",
+         [](const QString& w) { ASSERT_TRUE(QDir(PathParts::folder(w)).removeRecursively()); },
+         [](const QString& w) {
+             ASSERT_TRUE(QDir().mkpath(w));
+             QFile file(w + QStringLiteral("/while-away.pdf"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(elsewhere.path()).removeRecursively();
+        QDir().mkpath(elsewhere.path());
+        const QString watched = folder + QStringLiteral("/parent/watched");
+        QDir(folder + QStringLiteral("/parent")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(watched));
+        deliveries.clear();
+        watcher.start(watched, false);
+        ASSERT_TRUE(watcher.isFolderPresent());
+        write(QStringLiteral("parent/watched/before.pdf"));
+        ASSERT_TRUE(waitForDelivery());
+
+        c.leave(watched);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.isFolderPresent(); }, 5000));
+        EXPECT_TRUE(watcher.isWatching());
+        c.comeBack(watched);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isFolderPresent(); }, 5000));
+        const QString real = QFileInfo(watched).canonicalFilePath();
+        deliveries.clear();
+        ASSERT_TRUE(waitForDelivery());
+        EXPECT_EQ(deliveries[0], QStringList{real + QStringLiteral("/while-away.pdf")});
+
+        // Files that arrive now are reported as before.
+        deliveries.clear();
+        write(QStringLiteral("parent/watched/after.pdf"));
+        ASSERT_TRUE(waitForDelivery());
+        EXPECT_EQ(deliveries[0], QStringList{real + QStringLiteral("/after.pdf")});
+        watcher.stop();
+    }
+}
+
+TEST_F(FolderWatcherTest, AStreamFasterThanTheQuietSpellIsReportedWhileItFlows) {
+    watcher.start(dir.path(), false);
+    // A file every 300 ms, 20 in all: the quiet spell never comes until the end.
+    int written = 0;
+    int writtenAtFirstDelivery = -1;
+    QTimer stream;
+    stream.setInterval(300);
+    QObject::connect(&stream, &QTimer::timeout, [&] {
+        write(QStringLiteral("stream-%1.pdf").arg(written, 2, 10, QLatin1Char('0')));
+        if (++written == 20) stream.stop();
+    });
+    stream.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (writtenAtFirstDelivery < 0 && !deliveries.isEmpty())
+                writtenAtFirstDelivery = written;
+            return written == 20 && !watcher.hasPendingScan() && !deliveries.isEmpty();
+        },
+        20000));
+    EXPECT_GT(writtenAtFirstDelivery, 0);
+    EXPECT_LT(writtenAtFirstDelivery, 20);  // the first files came before the stream ended
+    EXPECT_GE(deliveries.size(), 2);
+    QStringList all;
+    for (const QStringList& batch : deliveries) all += batch;
+    QStringList expected;
+    for (int i = 0; i < 20; ++i)
+        expected << at(QStringLiteral("stream-%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(all, expected);  // each once, in order
+}
+
+TEST_F(FolderWatcherTest, NamesTheApplicationGaveInTheFolderCountAsSeen) {
+    write(QStringLiteral("scan.pdf"));
+    watcher.start(dir.path(), false);
+    // A rename as Rename All makes it, told to the watcher as it happens.
+    ASSERT_TRUE(QFile::rename(at(QStringLiteral("scan.pdf")), at(QStringLiteral("Invoice.pdf"))));
+    watcher.markSeen(dir.filePath(QStringLiteral("Invoice.pdf")));
+    EXPECT_TRUE(watcher.knownFiles().contains(at(QStringLiteral("Invoice.pdf"))));
+    // A name given in another folder is nothing of the watcher's.
+    test::TempDir elsewhere;
+    const qsizetype known = watcher.knownFiles().size();
+    watcher.markSeen(elsewhere.filePath(QStringLiteral("Other.pdf")));
+    EXPECT_EQ(watcher.knownFiles().size(), known);
+    settle();
+    EXPECT_TRUE(deliveries.isEmpty());
+    // Another file arriving is still reported, alone.
+    write(QStringLiteral("new.pdf"));
+    ASSERT_TRUE(waitForDelivery());
+    EXPECT_EQ(deliveries, QList<QStringList>{QStringList{at(QStringLiteral("new.pdf"))}});
 }
 
 TEST(FolderWatcher, ADiscardedWatcherIsNeverCalledBack) {

@@ -95,6 +95,12 @@ ContentView::ContentView(std::shared_ptr<NameSuggestionService> suggester,
     defaults_ = &Defaults::standard();
     readWatchSettings();
     connect(defaults_, &Defaults::changed, this, &ContentView::watchSettingChanged);
+    // The names this window gives in the watched folder are no arrivals: after a Clear
+    // they would come back as rows.
+    connect(viewModel_.get(), &RenamerViewModel::fileChanged, this, [this](int index) {
+        const FileItem& file = viewModel_->files().at(index);
+        if (file.status.is(FileItem::Status::Kind::renamed)) watcher_->markSeen(file.url);
+    });
 
     setObjectName(QStringLiteral("ContentView"));
     setWindowTitle(QStringLiteral("Orvik"));
@@ -243,6 +249,7 @@ void ContentView::handleWatchedFile(const QStringList& paths) {
 }
 
 void ContentView::applyRevertedRename(const QString& renamed, const QString& restored) {
+    watcher_->markSeen(restored);
     const std::optional<int> index = viewModel_->indexOfURL(renamed);
     if (!index) return;
     FileItem item = viewModel_->files().at(*index);

@@ -54,6 +54,19 @@ ProviderKeySheet::ProviderKeySheet(APIKeyStore& keyStore, QWidget* parent)
                                 Qt::ImhNoAutoUppercase);
     field_->setContextMenuPolicy(Qt::NoContextMenu);
 
+    failure_ = FormStyle::makeLabel(Fonts::system(13, QFont::Medium), Palette::errorText);
+    failure_->setWordWrap(true);
+    failureReason_ = FormStyle::makeLabel(Fonts::system(12), Palette::textSecondary);
+    failureReason_->setWordWrap(true);
+    failureReason_->setTextFormat(Qt::PlainText);
+    auto* failure = new QVBoxLayout;
+    failure->setContentsMargins(0, 0, 0, 0);
+    failure->setSpacing(2);
+    failure->addWidget(failure_);
+    failure->addWidget(failureReason_);
+    failure_->hide();
+    failureReason_->hide();
+
     SecondaryButtonStyle destructive;
     destructive.textColor = Palette::errorText;
     remove_ = new StyledButton(destructive);
@@ -69,6 +82,7 @@ ProviderKeySheet::ProviderKeySheet(APIKeyStore& keyStore, QWidget* parent)
     layout->addWidget(title_);
     layout->addWidget(subtitle_);
     layout->addWidget(field_);
+    layout->addLayout(failure);
     layout->addLayout(buttons);
 
     setFocusProxy(field_);
@@ -126,6 +140,15 @@ void ProviderKeySheet::retranslate() {
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Cancel", "Button: close the key sheet")));
     save_->setText(
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Save", "Button: store the typed API key")));
+    if (shownFailure_ == Failure::save)
+        failure_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
+            "Orvik", "The key could not be saved in the keyring.",
+            "Provider-key sheet: the keyring refused the key or could not be reached")));
+    else if (shownFailure_ == Failure::remove)
+        failure_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
+            "Orvik", "The key could not be removed from the keyring.",
+            "Provider-key sheet: the keyring refused the removal or could not be reached; "
+            "the key is still stored")));
     updateGeometry();
 }
 
@@ -134,14 +157,31 @@ void ProviderKeySheet::updateSave() { save_->setEnabled(!trimmedKey(field_->text
 void ProviderKeySheet::saveKey() {
     const QString key = trimmedKey(field_->text());
     if (key.isEmpty()) return;
-    if (!keyStore_.saveKey(key)) return;
+    // The typed key stays in the field when it could not be stored: nothing is lost.
+    if (const KeychainOutcome saved = keyStore_.saveKey(key); !saved) {
+        showFailure(Failure::save, saved.reason());
+        return;
+    }
+    showFailure(std::nullopt);
     field_->clear();
     emit dismissRequested();
 }
 
 void ProviderKeySheet::removeKey() {
-    keyStore_.removeKey();
+    if (const KeychainOutcome removed = keyStore_.removeKey(); !removed) {
+        showFailure(Failure::remove, removed.reason());
+        return;
+    }
+    showFailure(std::nullopt);
     emit dismissRequested();
+}
+
+void ProviderKeySheet::showFailure(std::optional<Failure> failure, const QString& reason) {
+    shownFailure_ = failure;
+    failure_->setVisible(failure.has_value());
+    failureReason_->setText(reason);
+    failureReason_->setVisible(failure.has_value() && !reason.isEmpty());
+    retranslate();
 }
 
 QSize ProviderKeySheet::sizeHint() const { return QSize(kWidth, layout()->heightForWidth(kWidth)); }

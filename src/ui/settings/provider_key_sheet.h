@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -32,10 +33,11 @@ public:
     // with a line break and fail on every request); the inside is left as it is.
     static QString trimmedKey(QStringView input);
 
-    // "Save": stores the trimmed key and closes; a keychain that refuses leaves the sheet
-    // open with the key typed, without a message.
+    // "Save": stores the trimmed key and closes; a keychain that refuses or cannot be
+    // reached leaves the sheet open with the key typed, and says so with its reason.
     void saveKey();
-    // "Remove Key": deletes the item and closes.
+    // "Remove Key": deletes the item and closes; a failed removal leaves the sheet open
+    // and says so, the key still counted as stored.
     void removeKey();
 
     QLabel* title() const { return title_; }
@@ -44,6 +46,9 @@ public:
     StyledButton* removeButton() const { return remove_; }
     StyledButton* cancelButton() const { return cancel_; }
     StyledButton* saveButton() const { return save_; }
+    // The failure's message and, beneath it, the keychain's reason; hidden until one fails.
+    QLabel* failureLabel() const { return failure_; }
+    QLabel* failureReasonLabel() const { return failureReason_; }
 
     QSize sizeHint() const override;
 
@@ -51,13 +56,19 @@ signals:
     void dismissRequested();
 
 private:
+    enum class Failure { save, remove };
+
     void retranslate();
     void updateSave();
+    void showFailure(std::optional<Failure> failure, const QString& reason = {});
 
     APIKeyStore& keyStore_;
     QLabel* title_;
     QLabel* subtitle_;
     FormTextField* field_;
+    QLabel* failure_;
+    QLabel* failureReason_;
+    std::optional<Failure> shownFailure_;
     StyledButton* remove_;
     StyledButton* cancel_;
     StyledButton* save_;

@@ -248,6 +248,30 @@ TEST_F(ContentViewTest, ASupportedDropRemovesTheNotice) {
     EXPECT_EQ(view.viewModel().files().size(), 1);
 }
 
+TEST_F(ContentViewTest, ADropOfRelativeFileURLsIsRefusedEvenWhereTheWorkingFolderHoldsThem) {
+    ContentView& view = show();
+    writeFile(dir_.filePath(QStringLiteral("relative.pdf")));
+    writeFile(dir_.filePath(QStringLiteral("sub/inner.pdf")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    // QUrl::fromLocalFile keeps a relative path relative: "file:relative.pdf".
+    for (const QString& relative :
+         {QStringLiteral("relative.pdf"), QStringLiteral("./relative.pdf"),
+          QStringLiteral("sub/inner.pdf"), QStringLiteral("sub")}) {
+        view.viewModel().setDropFeedback(std::nullopt);
+        FileDrag drag(view, {relative});
+        ASSERT_TRUE(drag.enter(centreOf(view.topBar(), &view)));
+        EXPECT_EQ(drag.drop(), Qt::CopyAction);
+        EXPECT_TRUE(listedPaths().isEmpty()) << relative.toStdString();
+        // Like a path that cannot be read: the notice says nothing could be taken.
+        EXPECT_TRUE(view.viewModel().dropFeedback().has_value()) << relative.toStdString();
+    }
+    QDir::setCurrent(before);
+    // The same file by its absolute path is taken.
+    ASSERT_TRUE(dropFiles({dir_.filePath(QStringLiteral("relative.pdf"))}));
+    EXPECT_EQ(listedPaths(), QStringList{dir_.filePath(QStringLiteral("relative.pdf"))});
+}
+
 TEST_F(ContentViewTest, TheOutlineShowsOnlyWhileADragHoversOverTheEmptyState) {
     ContentView& view = show();
     EmptyState* empty = view.emptyState();
@@ -411,6 +435,30 @@ TEST_F(ContentViewTest, AWatchedDeliveryOfListedFilesDoesNothing) {
     EXPECT_EQ(listedPaths(), QStringList{listed});
     EXPECT_TRUE(suggester_->calls().empty());
     EXPECT_FALSE(view.viewModel().isSuggesting());
+}
+
+TEST_F(ContentViewTest, ClearRightAfterRenameAllInTheWatchedFolderBringsNoRenamedFileBack) {
+    setWatch(true, dir_.path());
+    ContentView& view = show();
+    ASSERT_TRUE(view.watcher().isWatching());
+    const QString first = writeFile(dir_.filePath(QStringLiteral("first.pdf")));
+    const QString second = writeFile(dir_.filePath(QStringLiteral("second.pdf")));
+    RenamerViewModel& vm = view.viewModel();
+    EXPECT_EVENTUALLY_EQ(listedPaths(), (QStringList{first, second}));
+    EXPECT_EVENTUALLY(vm.files().size() == 2 && vm.files()[0].status.is(Kind::suggested) &&
+                      vm.files()[1].status.is(Kind::suggested));
+    ContentViewActions::renameAllAction(vm);
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Named first.pdf"))));
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Named second.pdf"))));
+    // The renames were changes in the folder: their scan is still to come.
+    ASSERT_EVENTUALLY(view.watcher().hasPendingScan());
+    vm.clear();
+    ASSERT_EVENTUALLY(!view.watcher().hasPendingScan());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vm.files().isEmpty());
+    // A file that arrives afterwards still comes.
+    const QString third = writeFile(dir_.filePath(QStringLiteral("third.pdf")));
+    EXPECT_EVENTUALLY_EQ(listedPaths(), QStringList{third});
 }
 
 // MARK: revert

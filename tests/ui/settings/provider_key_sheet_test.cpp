@@ -8,11 +8,15 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 
+#include "eventually.h"
 #include "fixtures/keychain_fixtures.h"
+#include "fixtures/session_bus.h"
 #include "platform/keychain.h"
 #include "settings_test_support.h"
 #include "ui/settings/form_text_field.h"
+#include "ui/ui_test_support.h"
 
 namespace orvik {
 namespace {
@@ -186,6 +190,105 @@ TEST(ProviderKeySheetRefused, AKeychainThatRefusesTheSaveLeavesTheSheetOpen) {
     EXPECT_EQ(dismiss.count(), 0);
     EXPECT_FALSE(keys.hasKey());
     EXPECT_EQ(sheet->keyField()->text(), QStringLiteral("sk-refused"));
+    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("The key could not be saved in the keyring."));
+}
+
+// Runs this test program's `test` in a child on `bus`; inside it ORVIK_TEST_ON_BUS is 1.
+void runOnBus(const test::SessionBus& bus, const QString& test) {
+    ASSERT_TRUE(bus.ok()) << "needs dbus-daemon (and gnome-keyring-daemon)";
+    QProcess child;
+    QProcessEnvironment environment = bus.environment();
+    environment.insert(QStringLiteral("ORVIK_TEST_ON_BUS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ORVIK_TEST_KEYRING_PID"), QString::number(bus.keyringPid()));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("ORVIK_TEST_PRIVATE_KEYRING"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + test});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+bool onOwnBus() { return qEnvironmentVariable("ORVIK_TEST_ON_BUS") == u"1"; }
+
+// A session bus where no Secret Service runs (a desktop without a keyring).
+TEST(ProviderKeySheetWithoutKeyring, SaveKeepsTheTypedKeyAndSaysWhyTheKeyringRefused) {
+    if (!onOwnBus()) {
+        test::SessionBus bus;
+        runOnBus(bus, QStringLiteral("ProviderKeySheetWithoutKeyring.*"));
+        return;
+    }
+    test::freshSettings();
+    APIKeyStore keys;
+    ASSERT_FALSE(keys.hasKey());
+    test::TestWindow window(QSize(600, 400));
+    auto* sheet = new ProviderKeySheet(keys, window.widget.get());
+    sheet->show();
+    QSignalSpy dismiss(sheet, &ProviderKeySheet::dismissRequested);
+    EXPECT_FALSE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->failureReasonLabel()->isVisibleTo(sheet));
+    QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-ant-typed"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+
+    EXPECT_EQ(dismiss.count(), 0);
+    EXPECT_FALSE(keys.hasKey());
+    EXPECT_EQ(sheet->keyField()->text(), QStringLiteral("sk-ant-typed"));
+    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("The key could not be saved in the keyring."));
+    // The service's reason beneath: the bus says no one serves the Secret Service.
+    EXPECT_TRUE(sheet->failureReasonLabel()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->failureReasonLabel()->text().isEmpty());
+    EXPECT_LT(sheet->failureLabel()->y(), sheet->failureReasonLabel()->y());
+    EXPECT_FALSE(sheet->failureReasonLabel()->text().contains(QStringLiteral("sk-ant")));
+    sheet->resize(sheet->sizeHint());
+    EXPECT_TRUE(test::saveScreenshots(*sheet, QStringLiteral("provider_key_sheet_save_failed")));
+
+    // In the other languages too.
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("nl"));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("De sleutel kon niet in de sleutelbos worden bewaard."));
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("es"));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("La clave no se pudo guardar en el anillo de claves."));
+}
+
+// The keyring goes away while the sheet is open: its daemon ends.
+TEST(ProviderKeySheetKeyringGone, RemoveKeyThatCannotReachTheKeyringKeepsTheSheetAndTheKey) {
+    if (!onOwnBus()) {
+        test::SessionBus bus(test::SessionBus::Keyring::unlocked);
+        runOnBus(bus, QStringLiteral("ProviderKeySheetKeyringGone.*"));
+        return;
+    }
+    test::freshSettings();
+    const qint64 keyring = qEnvironmentVariable("ORVIK_TEST_KEYRING_PID").toLongLong();
+    ASSERT_GT(keyring, 0);
+    APIKeyStore keys;
+    ASSERT_TRUE(keys.saveKey(QStringLiteral("sk-ant-stored")));
+    ASSERT_TRUE(keys.hasKey());
+    test::TestWindow window(QSize(600, 400));
+    auto* sheet = new ProviderKeySheet(keys, window.widget.get());
+    sheet->show();
+    QSignalSpy dismiss(sheet, &ProviderKeySheet::dismissRequested);
+    ASSERT_TRUE(sheet->removeButton()->isVisibleTo(sheet));
+
+    ASSERT_EQ(::kill(pid_t(keyring), SIGTERM), 0);
+    ASSERT_TRUE(test::eventually([] { return !hasStoredAPIKey(); }));
+    QTest::mouseClick(sheet->removeButton(), Qt::LeftButton);
+
+    EXPECT_EQ(dismiss.count(), 0);
+    EXPECT_TRUE(keys.hasKey());
+    EXPECT_TRUE(sheet->removeButton()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->title()->text(), QStringLiteral("Your own key is in use."));
+    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("The key could not be removed from the keyring."));
+    EXPECT_FALSE(sheet->failureReasonLabel()->text().isEmpty());
 }
 
 }  // namespace
