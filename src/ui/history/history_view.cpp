@@ -76,7 +76,8 @@ protected:
 }  // namespace
 
 HistoryView::HistoryView(RenameLog& log, QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
+    // Its own size, or less where the window and screen leave less (the content scrolls).
+    setMaximumSize(kWidth, kHeight);
     model_ = new HistoryListModel(log, this);
     list_ = new HistoryListView(model_);
 

@@ -1,0 +1,257 @@
+// Every view of the window in every interface language, at the window's default and its
+// minimum size: no visible control lies outside the card, section or window that holds
+// it, and every button has room for its whole text. The longest translations (Spanish,
+// mostly) are what this guards against.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "eventually.h"
+#include "settings/settings_test_support.h"
+#include "ui/app_ui_state.h"
+#include "ui/history/history_view.h"
+#include "ui/main_window/content_view.h"
+#include "ui/option_picker.h"
+#include "ui/settings/about_pane.h"
+#include "ui/settings/settings_view.h"
+#include "ui/settings/templates_pane.h"
+#include "ui/sheet_host.h"
+#include "ui/styled_button.h"
+#include "ui/template_picker/template_picker.h"
+#include "ui/template_picker/template_picker_popover.h"
+#include "ui/ui_test_support.h"
+#include "workflow/fake_name_suggester.h"
+#include "workflow/rename_log.h"
+
+namespace orvik {
+namespace {
+
+QString describe(QWidget* widget) {
+    QString text;
+    if (auto* button = qobject_cast<StyledButton*>(widget)) {
+        for (const LabelItem& item : button->label())
+            if (item.kind == LabelItem::Kind::text) text += item.text;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        text = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        text = label->text();
+    }
+    if (text.isEmpty()) text = widget->accessibleName();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), text);
+}
+
+bool isControl(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) return !label->text().isEmpty();
+    return qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+           qobject_cast<QAbstractScrollArea*>(widget);
+}
+
+// What is wrong with the layout of `window` as shown: controls reaching past any widget
+// that holds them (a scroll area's viewport may cut them above and below, where they
+// scroll, never at the sides), and buttons narrower than their text.
+QStringList layoutFaults(QWidget* window) {
+    QStringList faults;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        // A popup is checked as a window of its own.
+        if (widget->window() != window || !widget->isVisibleTo(window) || !isControl(widget))
+            continue;
+        QRect r = widget->rect();
+        QWidget* child = widget;
+        for (QWidget* holder = widget->parentWidget(); holder && child != window;
+             child = holder, holder = holder->parentWidget()) {
+            r.translate(child->pos());
+            auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget());
+            if (area && area->viewport() == holder) {
+                if (r.left() < 0 || r.right() > holder->width() - 1) {
+                    faults << QStringLiteral("%1 reaches past the sides of a scroll area (%2 of %3)")
+                                  .arg(describe(widget))
+                                  .arg(r.right() + 1)
+                                  .arg(holder->width());
+                    break;
+                }
+                r = r.intersected(holder->rect());
+                if (r.isEmpty()) break;  // scrolled out of sight
+            } else if (!holder->rect().contains(r)) {
+                faults << QStringLiteral("%1 at %2,%3 %4×%5 lies outside %6 of %7×%8")
+                              .arg(describe(widget))
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(QString::fromLatin1(holder->metaObject()->className()))
+                              .arg(holder->width())
+                              .arg(holder->height());
+                break;
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            // A button's minimum is where its text still shows whole (or elided, for the
+            // few that are made to elide).
+            const int needed = qobject_cast<StyledButton*>(widget)
+                                   ? button->sizeHint().width()
+                                   : std::max(button->minimumSizeHint().width(),
+                                              button->fontMetrics().horizontalAdvance(
+                                                  button->text()));
+            if (button->width() < needed)
+                faults << QStringLiteral("%1 is %2 wide for a text that needs %3")
+                              .arg(describe(widget))
+                              .arg(button->width())
+                              .arg(needed);
+        }
+    }
+    return faults;
+}
+
+class LayoutFitTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        test::freshSettings();
+        test::setInterfaceLanguage(QString::fromLatin1(GetParam()));
+        for (int i = 0; i < 3; ++i) {
+            const QString path = home.filePath(QStringLiteral("scan-%1.pdf").arg(i));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4");
+            files << path;
+        }
+        RenameLog::shared().record(home.filePath(QStringLiteral("scan.pdf")),
+                                   home.filePath(QStringLiteral("2025-03-01 Invoice.pdf")));
+        window = std::make_unique<ContentView>(
+            std::make_shared<test::FakeNameSuggester>(false), [](const QString& path) {
+                return Extraction::content(FileContent::text(QStringLiteral("Text of ") + path));
+            });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        AppUIState::shared().setShowingSettings(false);
+        AppUIState::shared().setShowingHistory(false);
+        window.reset();
+        test::setInterfaceLanguage(QStringLiteral("system"));
+    }
+
+    // Checks the window and every popup of it as they are now.
+    void check(const QString& what) {
+        QCoreApplication::processEvents();
+        QStringList faults = layoutFaults(window.get());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != window.get() && top->isVisible()) faults << layoutFaults(top);
+        EXPECT_TRUE(faults.isEmpty())
+            << GetParam() << ", " << window->width() << "×" << window->height() << ", "
+            << what.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    // Opens and checks every picker's popover inside `within`.
+    void checkPopovers(QWidget* within, const QString& what) {
+        for (OptionPickerBase* picker : within->findChildren<OptionPickerBase*>()) {
+            if (!picker->isVisible()) continue;
+            picker->togglePopover();
+            ASSERT_TRUE(test::eventually([&] { return picker->isPresented(); }));
+            check(what + QStringLiteral(", popover of ") + describe(picker));
+            picker->togglePopover();
+            ASSERT_TRUE(test::eventually([&] { return !picker->isPresented(); }));
+        }
+        for (TemplatePicker* picker : within->findChildren<TemplatePicker*>()) {
+            if (!picker->isVisible()) continue;
+            picker->togglePopover();
+            ASSERT_TRUE(test::eventually([&] { return picker->isPresented(); }));
+            check(what + QStringLiteral(", template picker"));
+            picker->togglePopover();
+            ASSERT_TRUE(test::eventually([&] { return !picker->isPresented(); }));
+        }
+    }
+
+    void checkEverything() {
+        check(QStringLiteral("empty window"));
+        checkPopovers(window.get(), QStringLiteral("empty window"));
+        window->viewModel().add(files, RenamerViewModel::Feedback::none);
+        ASSERT_TRUE(test::eventually([&] { return window->bottomBar()->isVisible(); }));
+        check(QStringLiteral("window with files"));
+        EXPECT_TRUE(test::saveScreenshots(
+            *window, QStringLiteral("layout-%1-%2-window").arg(sizeName, GetParam())));
+        checkPopovers(window.get(), QStringLiteral("window with files"));
+
+        for (const QString& tab : SettingsView::tabIDs()) {
+            Defaults::standard().setString(SettingsKey::settingsSelectedTab, tab);
+            window->showSettings();
+            Sheet* sheet = window->settingsSheet();
+            ASSERT_NE(sheet, nullptr);
+            auto* settings = qobject_cast<SettingsView*>(sheet->content());
+            ASSERT_NE(settings, nullptr);
+            check(QStringLiteral("settings, ") + tab);
+            EXPECT_TRUE(test::saveScreenshots(
+                *window, QStringLiteral("layout-%1-%2-settings-%3").arg(sizeName, GetParam(), tab)));
+            checkPopovers(settings, QStringLiteral("settings, ") + tab);
+            if (auto* pane = qobject_cast<TemplatesPane*>(settings->detail())) {
+                pane->editTemplate(TemplateStore::shared().templates().first().id);
+                check(QStringLiteral("settings, template editor"));
+            }
+            if (auto* about = qobject_cast<AboutPane*>(settings->detail())) {
+                for (auto open : {&AboutPane::showProviderSheet, &AboutPane::showFormats}) {
+                    (about->*open)();
+                    Sheet* top = SheetHost::of(window.get())->topSheet();
+                    ASSERT_NE(top, sheet);
+                    check(QStringLiteral("settings, sheet over About"));
+                    EXPECT_TRUE(test::saveScreenshots(
+                        *window, QStringLiteral("layout-%1-%2-over-about-%3")
+                                     .arg(sizeName, GetParam(),
+                                          open == &AboutPane::showFormats
+                                              ? QStringLiteral("formats")
+                                              : QStringLiteral("provider-key"))));
+                    top->dismiss();
+                }
+            }
+            sheet->dismiss();
+            ASSERT_TRUE(test::eventually([&] { return !window->settingsSheet(); }));
+        }
+
+        window->showHistory();
+        ASSERT_NE(window->historySheet(), nullptr);
+        check(QStringLiteral("history"));
+        auto* history = qobject_cast<HistoryView*>(window->historySheet()->content());
+        ASSERT_NE(history, nullptr);
+        history->clearButton()->click();
+        ASSERT_TRUE(test::eventually([&] { return history->confirmation() != nullptr; }));
+        check(QStringLiteral("history, clear confirmation"));
+        history->confirmation()->dismiss();
+        window->historySheet()->dismiss();
+        ASSERT_TRUE(test::eventually([&] { return !window->historySheet(); }));
+
+        window->showFormats();
+        ASSERT_NE(window->formatsSheet(), nullptr);
+        check(QStringLiteral("supported formats"));
+        window->formatsSheet()->dismiss();
+    }
+
+    test::TempDir home;
+    QString sizeName;
+    QStringList files;
+    std::unique_ptr<ContentView> window;
+};
+
+TEST_P(LayoutFitTest, EveryViewFitsAtTheDefaultSize) {
+    sizeName = QStringLiteral("default");
+    window->resize(1080, 720);
+    ASSERT_TRUE(test::eventually([&] { return window->size() == QSize(1080, 720); }));
+    checkEverything();
+}
+
+TEST_P(LayoutFitTest, EveryViewFitsAtTheMinimumSize) {
+    sizeName = QStringLiteral("minimum");
+    window->resize(760, 520);
+    ASSERT_TRUE(test::eventually([&] { return window->size() == QSize(760, 520); }));
+    checkEverything();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutFitTest, ::testing::Values("en", "nl", "es"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orvik
