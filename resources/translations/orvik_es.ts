@@ -133,5 +133,55 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>El nombre de este archivo o de su carpeta no es UTF-8 válido, así que el archivo no se lee ni se renombra.</translation>
     </message>
+    <message>
+        <source>The request timed out.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Se ha agotado el tiempo de espera de la solicitud.</translation>
+    </message>
+    <message>
+        <source>A server with the specified hostname could not be found.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>No se ha encontrado ningún servidor con el nombre de host especificado.</translation>
+    </message>
+    <message>
+        <source>Could not connect to the server.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>No se ha podido conectar con el servidor.</translation>
+    </message>
+    <message>
+        <source>The network connection was lost.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Se ha perdido la conexión de red.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the server could not be made.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>No se ha podido establecer una conexión segura con el servidor.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not valid.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>El certificado del servidor no es válido.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too large.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>La respuesta del servidor era demasiado grande.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>No se ha podido leer la respuesta del servidor.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s address is not supported.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>La dirección del servidor no es compatible.</translation>
+    </message>
+    <message>
+        <source>The request could not be completed.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>No se ha podido completar la solicitud.</translation>
+    </message>
 </context>
 </TS>

@@ -133,5 +133,55 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>De naam van dit bestand of van de map ervan is geen geldige UTF-8, dus het bestand wordt niet gelezen en niet hernoemd.</translation>
     </message>
+    <message>
+        <source>The request timed out.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Er is een time-out opgetreden voor het verzoek.</translation>
+    </message>
+    <message>
+        <source>A server with the specified hostname could not be found.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Er is geen server met de opgegeven hostnaam gevonden.</translation>
+    </message>
+    <message>
+        <source>Could not connect to the server.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Kan geen verbinding maken met de server.</translation>
+    </message>
+    <message>
+        <source>The network connection was lost.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>De netwerkverbinding is verbroken.</translation>
+    </message>
+    <message>
+        <source>A secure connection to the server could not be made.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Er kan geen beveiligde verbinding met de server worden gemaakt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not valid.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Het certificaat van de server is ongeldig.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer was too large.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Het antwoord van de server was te groot.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Het antwoord van de server kan niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s address is not supported.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Het adres van de server wordt niet ondersteund.</translation>
+    </message>
+    <message>
+        <source>The request could not be completed.</source>
+        <comment>Network failure shown on a file</comment>
+        <translation>Het verzoek kan niet worden voltooid.</translation>
+    </message>
 </context>
 </TS>

@@ -105,9 +105,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     // Moved to a smaller screen, the window still fits it.
     if (QWindow* window = windowHandle(); window && !screenWatched_) {
         screenWatched_ = true;
-        connect(window, &QWindow::screenChanged, this, [this](QScreen* now) {
-            fitScreen(now, Fit::keep);
-        });
+        connect(window, &QWindow::screenChanged, this,
+                [this](QScreen* now) { fitScreen(now, Fit::keep); });
     }
 }
 

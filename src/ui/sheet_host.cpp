@@ -164,8 +164,8 @@ int clearTop(const QSize& window, int cardWidth, const QRect& keepClear) {
     if (keepClear.isEmpty()) return margin;
     const int left = (window.width() - cardWidth) / 2;
     const int right = left + cardWidth;
-    const bool beside = left >= keepClear.right() + 1 + margin / 2 ||
-                        right + margin / 2 <= keepClear.left();
+    const bool beside =
+        left >= keepClear.right() + 1 + margin / 2 || right + margin / 2 <= keepClear.left();
     return beside ? margin : std::max(margin, keepClear.bottom() + 1 + margin / 2);
 }
 
@@ -191,7 +191,8 @@ QSize SheetHost::windowSizeFor(const QSize& window, const QSize& wanted, const Q
 
 void SheetHost::placeSheets() {
     const QSize area = size();
-    for (Sheet* sheet : sheets()) sheet->setGeometry(cardGeometry(area, sheet->sizeHint(), keepClear_));
+    for (Sheet* sheet : sheets())
+        sheet->setGeometry(cardGeometry(area, sheet->sizeHint(), keepClear_));
     update();
 }
 
@@ -229,7 +230,7 @@ void SheetHost::restoreWindow() {
     if (window_->isMaximized() || window_->isFullScreen() ||
         window_->size() != grownGeometry_.size())
         return;
-    if (window_->pos() == grownGeometry_.topLeft())
+    if (window_->geometry().topLeft() == grownGeometry_.topLeft())
         window_->setGeometry(before);
     else
         window_->resize(before.size());

@@ -30,10 +30,10 @@ using test::waitFor;
 struct ScreenCase {
     const char* screen;
     double scale;
-    QSize window;          // opened at
-    QSize minimum;         // never smaller than
-    QSize withSettings;    // while the settings sheet is shown
-    QSize settingsCard;    // the sheet's card then
+    QSize window;        // opened at
+    QSize minimum;       // never smaller than
+    QSize withSettings;  // while the settings sheet is shown
+    QSize settingsCard;  // the sheet's card then
 };
 
 const ScreenCase kCases[] = {
@@ -68,8 +68,8 @@ protected:
         Defaults::standard().setFlag(SettingsKey::hasCompletedOnboarding, true);
         test::useAppLook();
         expected = thisScreen();
-        ASSERT_NE(expected, nullptr) << "no case for the screen "
-                                     << QGuiApplication::primaryScreen()->name().toStdString();
+        ASSERT_NE(expected, nullptr)
+            << "no case for the screen " << QGuiApplication::primaryScreen()->name().toStdString();
         window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -110,6 +110,10 @@ TEST_F(WindowFitTest, TheWindowOpensWithinTheScreenCentredAndNoSmallerThanItAllo
     window->resize(expected->window);
     ASSERT_TRUE(waitFor([&] { return window->size() == expected->window; }));
     EXPECT_TRUE(test::saveScreenshots(*window, shotName(QStringLiteral("window"))));
+    // And in the screen's own pixels.
+    EXPECT_TRUE(test::rendered(*window, window->devicePixelRatioF())
+                    .save(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/") +
+                          shotName(QStringLiteral("window")) + QStringLiteral("@screen.png")));
 }
 
 TEST_F(WindowFitTest, SettingsGrowTheWindowOnlyWhileShownAndWithinTheScreen) {
@@ -133,11 +137,13 @@ TEST_F(WindowFitTest, SettingsGrowTheWindowOnlyWhileShownAndWithinTheScreen) {
     EXPECT_TRUE(card.contains(closeInWindow));
     // A card shorter than the pane lets the pane scroll: all of it is reachable.
     GroupedForm* form = settings->detail()->form();
-    EXPECT_EQ(form->verticalScrollBar()->maximum(),
-              std::max(0, form->widget()->height() - form->viewport()->height()));
-    EXPECT_LE(form->widget()->width(), form->viewport()->width())
-        << form->verticalScrollBar()->isVisible() << " " << form->widget()->height() << " "
-        << form->viewport()->height() << " min " << form->widget()->minimumSizeHint().width();
+    EXPECT_TRUE(waitFor([&] {
+        return form->verticalScrollBar()->maximum() ==
+                   std::max(0, form->widget()->height() - form->viewport()->height()) &&
+               form->widget()->width() <= form->viewport()->width();
+    })) << form->verticalScrollBar()->isVisible()
+        << " " << form->widget()->width() << "×" << form->widget()->height() << " in "
+        << form->viewport()->width() << "×" << form->viewport()->height();
     EXPECT_TRUE(test::saveScreenshots(*window, shotName(QStringLiteral("window-settings"))));
 
     sheet->dismiss();

@@ -43,7 +43,8 @@ QString describe(QWidget* widget) {
         text = label->text();
     }
     if (text.isEmpty()) text = widget->accessibleName();
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), text);
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), text);
 }
 
 bool isControl(QWidget* widget) {
@@ -70,7 +71,8 @@ QStringList layoutFaults(QWidget* window) {
             auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget());
             if (area && area->viewport() == holder) {
                 if (r.left() < 0 || r.right() > holder->width() - 1) {
-                    faults << QStringLiteral("%1 reaches past the sides of a scroll area (%2 of %3)")
+                    faults << QStringLiteral(
+                                  "%1 reaches past the sides of a scroll area (%2 of %3)")
                                   .arg(describe(widget))
                                   .arg(r.right() + 1)
                                   .arg(holder->width());
@@ -94,11 +96,11 @@ QStringList layoutFaults(QWidget* window) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             // A button's minimum is where its text still shows whole (or elided, for the
             // few that are made to elide).
-            const int needed = qobject_cast<StyledButton*>(widget)
-                                   ? button->sizeHint().width()
-                                   : std::max(button->minimumSizeHint().width(),
-                                              button->fontMetrics().horizontalAdvance(
-                                                  button->text()));
+            const int needed =
+                qobject_cast<StyledButton*>(widget)
+                    ? button->sizeHint().width()
+                    : std::max(button->minimumSizeHint().width(),
+                               button->fontMetrics().horizontalAdvance(button->text()));
             if (button->width() < needed)
                 faults << QStringLiteral("%1 is %2 wide for a text that needs %3")
                               .arg(describe(widget))
@@ -187,7 +189,8 @@ protected:
             ASSERT_NE(settings, nullptr);
             check(QStringLiteral("settings, ") + tab);
             EXPECT_TRUE(test::saveScreenshots(
-                *window, QStringLiteral("layout-%1-%2-settings-%3").arg(sizeName, GetParam(), tab)));
+                *window,
+                QStringLiteral("layout-%1-%2-settings-%3").arg(sizeName, GetParam(), tab)));
             checkPopovers(settings, QStringLiteral("settings, ") + tab);
             if (auto* pane = qobject_cast<TemplatesPane*>(settings->detail())) {
                 pane->editTemplate(TemplateStore::shared().templates().first().id);

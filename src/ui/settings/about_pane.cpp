@@ -98,8 +98,8 @@ void AboutPane::retranslate() {
                         {appVersion_.versionOrDefault(), appVersion_.buildOrDefault()}));
     tagline_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
         "Orvik", "Renames files fast based on their contents.", "About pane tagline")));
-    update_->setText(UILanguage::text(
-        QT_TRANSLATE_NOOP3("Orvik", "Check for Updates…", "Button and menu command")));
+    update_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
+        "Orvik", "Check for Updates…", "Menu command and About button: look for a newer version")));
 
     keyRow_->setLabel(settingsRowLabel(
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Self-managed",
