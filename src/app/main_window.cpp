@@ -10,6 +10,7 @@
 #include "app/traffic_light_inset.h"
 #include "app/update_outcome_presenter.h"
 #include "app/window_commands.h"
+#include "ui/main_window/content_view.h"
 #include "ui/sheet_host.h"
 #include "ui/ui_locale_root.h"
 
@@ -87,6 +88,9 @@ void MainWindow::fitScreen(QScreen* screen, Fit fit) {
     const QSize room = (available.size() - QSize(2 * kScreenMargin, 2 * kScreenMargin))
                            .expandedTo(QSize(200, 150));
     setMinimumSize(kMinimumSize.boundedTo(room));
+    // The main view keeps the same minimum of its own; on a screen smaller than that it
+    // gives way too, rather than run past the window's edges.
+    if (ContentView* content = root_->contentView()) content->setMinimumSize(minimumSize());
     if (fit == Fit::place) {
         QRect frame(QPoint(0, 0), kDefaultSize.boundedTo(room));
         frame.moveCenter(available.center());

@@ -14,6 +14,7 @@
 #include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/app_ui_state.h"
+#include "ui/layout_faults.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/settings_view.h"
 #include "ui/sheet_close_button.h"
@@ -181,6 +182,32 @@ TEST_F(WindowFitTest, AWindowTheUserResizedWhileTheSheetWasShownKeepsThatSize) {
     sheet->dismiss();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), chosen);
+}
+
+TEST_F(WindowFitTest, EveryPaneFitsTheSettingsSheetInEveryLanguage) {
+    for (const char* language : {"en", "nl", "es"}) {
+        Defaults::standard().setString(SettingsKey::uiLanguage, QString::fromLatin1(language));
+        for (const QString& tab : SettingsView::tabIDs()) {
+            Sheet* sheet = openSettings(tab);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(waitFor([&] { return sheet->size() == expected->settingsCard; }));
+            QStringList faults;
+            // Settled once the pane's scroll area has taken the card's size.
+            waitFor([&] {
+                faults = test::layoutFaults(window.get());
+                return faults.isEmpty();
+            });
+            EXPECT_TRUE(faults.isEmpty()) << language << ", " << tab.toStdString() << ":\n  "
+                                          << faults.join(QStringLiteral("\n  ")).toStdString();
+            if (qstrcmp(language, "en") != 0)
+                EXPECT_TRUE(test::saveScreenshots(
+                    *window, shotName(QStringLiteral("settings-%1-%2").arg(tab, language))));
+            sheet->dismiss();
+            AppUIState::shared().setShowingSettings(false);
+            ASSERT_TRUE(waitFor([&] { return !SheetHost::of(window.get())->topSheet(); }));
+        }
+    }
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("system"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_P(NetworkFailureRows, EachFailureShowsItsShortMessage) {
     vm_->suggestAll();
     ASSERT_TRUE(test::processEventsUntil([&] { return !vm_->isSuggesting(); }));
 
-    auto* view = show(new FileListView(*vm_), {760, 760});
+    auto* view = show(new FileListView(*vm_), {760, 860});
     QCoreApplication::processEvents();
     const QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), int(failures.size()));
