@@ -12,12 +12,14 @@
 #include "eventually.h"
 #include "settings/settings_test_support.h"
 #include "ui/app_ui_state.h"
+#include "ui/compatible_popover.h"
 #include "ui/history/history_view.h"
 #include "ui/layout_faults.h"
 #include "ui/main_window/content_view.h"
 #include "ui/option_picker.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/settings_view.h"
+#include "ui/settings/template_editor_section.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/sheet_host.h"
 #include "ui/styled_button.h"
@@ -114,6 +116,12 @@ protected:
             if (auto* pane = qobject_cast<TemplatesPane*>(settings->detail())) {
                 pane->editTemplate(TemplateStore::shared().templates().first().id);
                 check(QStringLiteral("settings, template editor"));
+                ASSERT_NE(pane->editor(), nullptr);
+                CompatiblePopover* fields = pane->editor()->addFieldPopover();
+                fields->setPresented(true);
+                ASSERT_TRUE(test::eventually([&] { return fields->isPresented(); }));
+                check(QStringLiteral("settings, template editor, field popover"));
+                fields->setPresented(false);
             }
             if (auto* about = qobject_cast<AboutPane*>(settings->detail())) {
                 for (auto open : {&AboutPane::showProviderSheet, &AboutPane::showFormats}) {
