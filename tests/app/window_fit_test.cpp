@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/root_view.h"
@@ -15,6 +17,7 @@
 #include "test_support.h"
 #include "ui/app_ui_state.h"
 #include "ui/layout_faults.h"
+#include "ui/main_window/content_view.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/settings_view.h"
 #include "ui/sheet_close_button.h"
@@ -206,6 +209,33 @@ TEST_F(WindowFitTest, EveryPaneFitsTheSettingsSheetInEveryLanguage) {
             AppUIState::shared().setShowingSettings(false);
             ASSERT_TRUE(waitFor([&] { return !SheetHost::of(window.get())->topSheet(); }));
         }
+    }
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("system"));
+}
+
+TEST_F(WindowFitTest, TheHistoryAndFormatsSheetsFitTooInSpanish) {
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("es"));
+    ContentView* content = window->rootView()->contentView();
+    for (const auto& open :
+         std::vector<std::function<void()>>{[] { AppUIState::shared().setShowingHistory(true); },
+                                            [content] { content->showFormats(); }}) {
+        open();
+        Sheet* sheet = SheetHost::of(window.get())->topSheet();
+        ASSERT_NE(sheet, nullptr);
+        QStringList faults;
+        waitFor([&] {
+            faults = test::layoutFaults(window.get());
+            return faults.isEmpty() && window->rect().contains(sheet->geometry()) &&
+                   available().contains(window->geometry());
+        });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(window->rect().contains(sheet->geometry()));
+        EXPECT_TRUE(available().contains(window->geometry()));
+        EXPECT_FALSE(sheet->geometry().intersects(window->windowButtonsArea()));
+        sheet->dismiss();
+        AppUIState::shared().setShowingHistory(false);
+        content->setShowingFormats(false);
+        ASSERT_TRUE(waitFor([&] { return !SheetHost::of(window.get())->topSheet(); }));
     }
     Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("system"));
 }
