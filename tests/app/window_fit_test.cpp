@@ -202,9 +202,10 @@ TEST_F(WindowFitTest, EveryPaneFitsTheSettingsSheetInEveryLanguage) {
             });
             EXPECT_TRUE(faults.isEmpty()) << language << ", " << tab.toStdString() << ":\n  "
                                           << faults.join(QStringLiteral("\n  ")).toStdString();
-            if (qstrcmp(language, "en") != 0)
+            if (qstrcmp(language, "en") != 0) {
                 EXPECT_TRUE(test::saveScreenshots(
                     *window, shotName(QStringLiteral("settings-%1-%2").arg(tab, language))));
+            }
             sheet->dismiss();
             AppUIState::shared().setShowingSettings(false);
             ASSERT_TRUE(waitFor([&] { return !SheetHost::of(window.get())->topSheet(); }));
