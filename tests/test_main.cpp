@@ -24,7 +24,12 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv) {
     // Windows are made without a display, and nothing the tests do may touch the
     // user's real settings or files.
+#ifdef ORVIK_TEST_PLATFORM
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", ORVIK_TEST_PLATFORM);
+#else
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QTemporaryDir tempHome;
     const QString home = tempHome.path();
     orvik::test::setTestHome(home);

@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Check for Updates…</source>
-        <comment>Menu command that looks for a newer version</comment>
+        <comment>Menu command and About button: look for a newer version</comment>
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>

@@ -61,12 +61,12 @@
     <message>
         <source>Close</source>
         <comment>Window button that closes the window</comment>
-        <translation>Sluit</translation>
+        <translation>Sluiten</translation>
     </message>
     <message>
         <source>Minimize</source>
         <comment>Window button that minimizes the window to the dock/panel</comment>
-        <translation>Minimaliseer</translation>
+        <translation>Minimaliseren</translation>
     </message>
     <message>
         <source>Zoom</source>
@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Check for Updates…</source>
-        <comment>Menu command that looks for a newer version</comment>
+        <comment>Menu command and About button: look for a newer version</comment>
         <translation>Controleer op updates…</translation>
     </message>
     <message>

@@ -81,7 +81,7 @@
     <message>
         <source>Cancel</source>
         <comment>History confirmation: keeps the history</comment>
-        <translation>Annuleer</translation>
+        <translation>Annuleren</translation>
     </message>
 </context>
 </TS>

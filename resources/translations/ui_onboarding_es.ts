@@ -30,7 +30,7 @@
     </message>
     <message>
         <source>Grant access</source>
-        <comment>Onboarding, permission step: button that asks for it</comment>
+        <comment>Button: allow Orvik to control Finder</comment>
         <translation>Conceder acceso</translation>
     </message>
     <message>

@@ -15,7 +15,7 @@
     </message>
     <message>
         <source>Check for Updates…</source>
-        <comment>Button and menu command</comment>
+        <comment>Menu command and About button: look for a newer version</comment>
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>
@@ -136,7 +136,7 @@
     <message>
         <source>Grant access</source>
         <comment>Button: allow Orvik to control Finder</comment>
-        <translation>Dar acceso</translation>
+        <translation>Conceder acceso</translation>
     </message>
     <message>
         <source>No folders allowed yet.</source>

@@ -15,8 +15,8 @@
     </message>
     <message>
         <source>Check for Updates…</source>
-        <comment>Button and menu command</comment>
-        <translation>Zoek naar updates…</translation>
+        <comment>Menu command and About button: look for a newer version</comment>
+        <translation>Controleer op updates…</translation>
     </message>
     <message>
         <source>Self-managed</source>
@@ -211,12 +211,12 @@
     <message>
         <source>Cancel</source>
         <comment>Button: close the key sheet</comment>
-        <translation>Annuleer</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <source>Save</source>
         <comment>Button: store the typed API key</comment>
-        <translation>Bewaar</translation>
+        <translation>Opslaan</translation>
     </message>
     <message>
         <source>Language</source>
@@ -311,7 +311,7 @@
     <message>
         <source>Cancel</source>
         <comment>Confirmation button: keep the naming template</comment>
-        <translation>Annuleer</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <source>Edit</source>

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/edge_resize.h"
 #include "app/root_view.h"
@@ -8,6 +10,7 @@
 #include "app/traffic_light_inset.h"
 #include "app/update_outcome_presenter.h"
 #include "app/window_commands.h"
+#include "ui/main_window/content_view.h"
 #include "ui/sheet_host.h"
 #include "ui/ui_locale_root.h"
 
@@ -20,8 +23,7 @@ MainWindow::MainWindow(RootView* root, UpdaterModel& updater, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), root_(root) {
     // The name of the application, not looked up.
     setWindowTitle(QStringLiteral("Orvik"));
-    setMinimumSize(kMinimumSize);
-    resize(kDefaultSize);
+    fitScreen(screen(), Fit::place);
 
     localeRoot_ = new UILocaleRoot(root_, this, UILocaleRoot::Look::tinted);
     auto* layout = new QVBoxLayout(this);
@@ -47,16 +49,27 @@ MainWindow::MainWindow(RootView* root, UpdaterModel& updater, QWidget* parent)
     connect(drag_, &TopBarDrag::zoomRequested, this, &MainWindow::zoom);
     resize_ = new EdgeResize(this, this);
 
-    // The window buttons stay above the sheets' backdrop, as a title bar's do.
+    // The window buttons stay above the sheets' backdrop, as a title bar's do, and no
+    // sheet's card lies over them.
     SheetHost* sheets = SheetHost::of(this);
-    connect(sheets, &SheetHost::sheetsChanged, this, [this] {
+    connect(sheets, &SheetHost::sheetsChanged, this, [this, sheets] {
         for (WindowButton::Kind kind :
              {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom})
             if (WindowButton* button = standardButton(kind)) button->raise();
+        sheets->setKeepClear(windowButtonsArea());
     });
     for (WindowButton::Kind kind :
          {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom})
         standardButton(kind)->raise();
+    sheets->setKeepClear(windowButtonsArea());
+}
+
+QRect MainWindow::windowButtonsArea() const {
+    QRect area;
+    for (WindowButton::Kind kind :
+         {WindowButton::Kind::close, WindowButton::Kind::minimize, WindowButton::Kind::zoom})
+        if (WindowButton* button = standardButton(kind)) area |= button->geometry();
+    return area;
 }
 
 MainWindow::~MainWindow() = default;
@@ -65,9 +78,40 @@ WindowButton* MainWindow::standardButton(WindowButton::Kind kind) const {
     return WindowButton::find(this, kind);
 }
 
+void MainWindow::fitScreen(QScreen* screen, Fit fit) {
+    if (!screen) {
+        setMinimumSize(kMinimumSize);
+        if (fit == Fit::place) resize(kDefaultSize);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize room = (available.size() - QSize(2 * kScreenMargin, 2 * kScreenMargin))
+                           .expandedTo(QSize(200, 150));
+    setMinimumSize(kMinimumSize.boundedTo(room));
+    // The main view keeps the same minimum of its own; on a screen smaller than that it
+    // gives way too, rather than run past the window's edges.
+    if (ContentView* content = root_->contentView()) content->setMinimumSize(minimumSize());
+    if (fit == Fit::place) {
+        QRect frame(QPoint(0, 0), kDefaultSize.boundedTo(room));
+        frame.moveCenter(available.center());
+        setGeometry(frame);
+    } else if (!isMaximized() && !isFullScreen() &&
+               (width() > available.width() || height() > available.height())) {
+        QRect frame(QPoint(0, 0), size().boundedTo(room));
+        frame.moveCenter(available.center());
+        setGeometry(frame);
+    }
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     resize_->attach();
+    // Moved to a smaller screen, the window still fits it.
+    if (QWindow* window = windowHandle(); window && !screenWatched_) {
+        screenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this,
+                [this](QScreen* now) { fitScreen(now, Fit::keep); });
+    }
 }
 
 void MainWindow::zoom() {

@@ -5,6 +5,8 @@
 
 #include "app/window_button.h"
 
+class QScreen;
+
 namespace orvik {
 
 class EdgeResize;
@@ -17,7 +19,9 @@ class UpdaterModel;
 class WindowCommands;
 
 // The application's one window: frameless, titled "Orvik", 1080 × 720 at first and never
-// smaller than 760 × 520. Its content is the root view inside the accent-tinted locale
+// smaller than 760 × 520, both bounded by the screen it opens on: where the screen's
+// available area (after scaling) cannot hold them, the window takes what the screen
+// offers less a small margin, centred. Its content is the root view inside the accent-tinted locale
 // root; its own close, minimise and zoom buttons float over the top bar's leading space
 // (placed by TrafficLightInset). Dragging empty top-bar space moves it, a double-click
 // there zooms it, and its edges resize it. The window carries the three commands and shows
@@ -29,6 +33,8 @@ class MainWindow final : public QWidget {
 public:
     static constexpr QSize kDefaultSize{1080, 720};
     static constexpr QSize kMinimumSize{760, 520};
+    // Free space kept to each edge of a screen too small for the default size.
+    static constexpr int kScreenMargin = 16;
 
     explicit MainWindow(UpdaterModel& updater, QWidget* parent = nullptr);
     // Tests: a root view of their own (made with a test Finder permission, say).
@@ -41,6 +47,8 @@ public:
     TrafficLightInset& inset() const { return *inset_; }
     // The window's button of that kind, or null when it has none.
     WindowButton* standardButton(WindowButton::Kind kind) const;
+    // The three buttons' bounds, in the window's coordinates.
+    QRect windowButtonsArea() const;
 
     // The zoom button's and the top bar's double-click: fills the screen or back; leaves
     // full screen when in it.
@@ -50,6 +58,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The default size and the minimum bounded by `screen`; `place` also sizes and centres
+    // the window there, otherwise it only shrinks what no longer fits.
+    enum class Fit { place, keep };
+    void fitScreen(QScreen* screen, Fit fit);
     void buttonClicked(WindowButton::Kind kind);
 
     RootView* root_;
@@ -59,6 +71,7 @@ private:
     TopBarDrag* drag_;
     EdgeResize* resize_;
     UpdateOutcomePresenter* updates_;
+    bool screenWatched_ = false;
 };
 
 }  // namespace orvik

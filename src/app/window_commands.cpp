@@ -90,7 +90,7 @@ void WindowCommands::buildMenuBar(QWidget* window) {
 
 void WindowCommands::retranslate() {
     checkForUpdates_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
-        "Orvik", "Check for Updates…", "Menu command that looks for a newer version")));
+        "Orvik", "Check for Updates…", "Menu command and About button: look for a newer version")));
     settings_->setText(UILanguage::text(
         QT_TRANSLATE_NOOP3("Orvik", "Settings…", "Menu command that opens the settings")));
     undo_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(

@@ -1,19 +1,8 @@
 #include "extraction/ui_language_bundle.h"
 
-#include "platform/defaults.h"
-#include "platform/settings_keys.h"
-
 namespace orvik {
 
-StringBundle uiLanguageBundle() {
-    const std::optional<QString> value = Defaults::standard().string(SettingsKey::uiLanguage.key);
-    if (!value) return StringBundle::main();
-    if (*value == u"en" || *value == u"nl" || *value == u"es") {
-        if (!StringBundle::hasLocalization(*value)) return StringBundle::main();
-        return StringBundle(*value);
-    }
-    return StringBundle::main();
-}
+StringBundle uiLanguageBundle() { return StringBundle::interfaceLanguage(); }
 
 QString localized(TextKey key) { return uiLanguageBundle().localized(key); }
 

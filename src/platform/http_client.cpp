@@ -7,7 +7,10 @@
 
 #include <array>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include "platform/string_bundle.h"
 
 namespace orvik {
 
@@ -25,11 +28,19 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodySink {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<QByteArray*>(user);
+    auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
-    if (size_t(body->size()) + bytes > kMaxBodyBytes) return 0;  // curl reports a write error
-    body->append(data, qsizetype(bytes));
+    if (size_t(sink->body.size()) + bytes > kMaxBodyBytes) {
+        sink->tooLarge = true;
+        return 0;  // curl reports a write error
+    }
+    sink->body.append(data, qsizetype(bytes));
     return bytes;
 }
 
@@ -69,6 +80,102 @@ struct EasyDeleter {
 };
 
 }  // namespace
+
+TransportError::TransportError(Kind kind, QString technicalDescription)
+    : kind_(kind), technical_(std::move(technicalDescription)) {}
+
+TransportError::Kind TransportError::kindOfCurlCode(int code) {
+    switch (CURLcode(code)) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return Kind::timedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Kind::cannotFindHost;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_PROXY:
+            return Kind::cannotConnect;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_HTTP3:
+        case CURLE_QUIC_CONNECT_ERROR:
+            return Kind::connectionLost;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_CLIENTCERT:
+            return Kind::secureConnectionFailed;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return Kind::untrustedCertificate;
+        case CURLE_FILESIZE_EXCEEDED:
+            return Kind::responseTooLarge;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_TOO_MANY_REDIRECTS:
+        case CURLE_RANGE_ERROR:
+            return Kind::badServerResponse;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return Kind::unsupportedAddress;
+        default:
+            return Kind::failed;
+    }
+}
+
+QString TransportError::localizedDescription() const {
+    const StringBundle bundle = StringBundle::interfaceLanguage();
+    switch (kind_) {
+        case Kind::timedOut:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik", "The request timed out.",
+                                                       "Network failure shown on a file"));
+        case Kind::cannotFindHost:
+            return bundle.localized(QT_TRANSLATE_NOOP3(
+                "Orvik", "A server with the specified hostname could not be found.",
+                "Network failure shown on a file"));
+        case Kind::cannotConnect:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik", "Could not connect to the server.",
+                                                       "Network failure shown on a file"));
+        case Kind::connectionLost:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik", "The network connection was lost.",
+                                                       "Network failure shown on a file"));
+        case Kind::secureConnectionFailed:
+            return bundle.localized(
+                QT_TRANSLATE_NOOP3("Orvik", "A secure connection to the server could not be made.",
+                                   "Network failure shown on a file"));
+        case Kind::untrustedCertificate:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik",
+                                                       "The server's certificate is not valid.",
+                                                       "Network failure shown on a file"));
+        case Kind::responseTooLarge:
+            return bundle.localized(QT_TRANSLATE_NOOP3(
+                "Orvik", "The server's answer was too large.", "Network failure shown on a file"));
+        case Kind::badServerResponse:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik",
+                                                       "The server's answer could not be read.",
+                                                       "Network failure shown on a file"));
+        case Kind::unsupportedAddress:
+            return bundle.localized(QT_TRANSLATE_NOOP3("Orvik",
+                                                       "The server's address is not supported.",
+                                                       "Network failure shown on a file"));
+        case Kind::failed:
+            break;
+    }
+    return bundle.localized(QT_TRANSLATE_NOOP3("Orvik", "The request could not be completed.",
+                                               "Network failure shown on a file"));
+}
 
 struct HttpClient::Shared {
     CURLSH* share = nullptr;
@@ -147,6 +254,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         // A value with a line break would smuggle further headers into the request.
         if (!isSafeHeaderPart(name) || !isSafeHeaderPart(value)) {
             throw TransportError(
+                TransportError::Kind::failed,
                 QString::fromUtf8(curl_easy_strerror(CURLE_BAD_FUNCTION_ARGUMENT)));
         }
         curl_slist* appended = curl_slist_append(headers.get(), (name + ": " + value).constData());
@@ -162,11 +270,13 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     }
 
     std::unique_ptr<CURL, EasyDeleter> easy = shared_->takeHandle();
-    if (!easy) throw TransportError(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY)));
+    if (!easy)
+        throw TransportError(TransportError::Kind::failed,
+                             QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY)));
     CURL* handle = easy.get();
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    HttpResponse response;
+    BodySink sink;
     const QByteArray url = request.url.toEncoded();
     const QByteArray method = request.method.toUpper().toLatin1();
 
@@ -183,7 +293,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     if (!caFile.isEmpty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     if (method == "GET") {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -197,11 +307,15 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     const CURLcode code = curl_easy_perform(handle);
     if (code != CURLE_OK) {
         const char* message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        throw TransportError(QString::fromUtf8(message));
+        const TransportError::Kind kind = sink.tooLarge ? TransportError::Kind::responseTooLarge
+                                                        : TransportError::kindOfCurlCode(code);
+        throw TransportError(kind, QString::fromUtf8(message));
     }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    HttpResponse response;
     response.statusCode = int(status);
+    response.body = std::move(sink.body);
     shared_->returnHandle(std::move(easy));
     return response;
 }

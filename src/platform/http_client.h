@@ -12,11 +12,37 @@
 
 namespace orvik {
 
-// A failure below HTTP (no network, name lookup, TLS, time-out): its description is
-// curl's own message, passed through unchanged.
+// A failure below HTTP (no network, name lookup, TLS, time-out). It carries its kind,
+// worded for the user as a short sentence in the interface language when shown, and
+// curl's own technical text, which is for a log only.
 class TransportError : public Error {
 public:
-    using Error::Error;
+    enum class Kind {
+        timedOut,
+        cannotFindHost,
+        cannotConnect,
+        connectionLost,
+        secureConnectionFailed,
+        untrustedCertificate,
+        responseTooLarge,
+        badServerResponse,
+        unsupportedAddress,
+        failed,
+    };
+
+    TransportError(Kind kind, QString technicalDescription);
+
+    Kind kind() const { return kind_; }
+    // curl's message, in English, with details such as the host or the byte counts.
+    QString technicalDescription() const { return technical_; }
+    QString localizedDescription() const override;
+
+    // The kind a libcurl result (a CURLcode) stands for.
+    static Kind kindOfCurlCode(int code);
+
+private:
+    Kind kind_;
+    QString technical_;
 };
 
 struct HttpRequest {

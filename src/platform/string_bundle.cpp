@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/defaults.h"
+#include "platform/settings_keys.h"
+
 namespace orvik {
 namespace {
 
@@ -54,6 +57,16 @@ QString pickLanguage(const QStringList& preferred) {
 StringBundle::StringBundle(QString language) : language_(std::move(language)) {}
 
 StringBundle StringBundle::main() { return StringBundle(pickLanguage(systemLanguages())); }
+
+StringBundle StringBundle::interfaceLanguage() {
+    const std::optional<QString> value = Defaults::standard().string(SettingsKey::uiLanguage.key);
+    if (!value) return main();
+    if (*value == u"en" || *value == u"nl" || *value == u"es") {
+        if (!hasLocalization(*value)) return main();
+        return StringBundle(*value);
+    }
+    return main();
+}
 
 bool StringBundle::hasLocalization(const QString& language) {
     return language == u"en" || tablesFor(language) != nullptr;

@@ -26,6 +26,11 @@ public:
     // English).
     static StringBundle main();
 
+    // The bundle of the interface language chosen under "uiLanguage", read anew on every
+    // call; "system", an unknown value or none follows the system language. Safe to call
+    // from any thread.
+    static StringBundle interfaceLanguage();
+
     // Whether a compiled table for `language` is present in the application.
     static bool hasLocalization(const QString& language);
 

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/button_style.h"
 #include "ui/fonts.h"
@@ -94,7 +96,6 @@ SheetHost::~SheetHost() {
 void SheetHost::present(Sheet* sheet) {
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() != window_) focus = nullptr;
-    if (entries_.isEmpty()) windowMinimum_ = window_->minimumSize();
     entries_.append({sheet, focus});
     sheet->setParent(this);
     sheet->open_ = true;
@@ -103,8 +104,8 @@ void SheetHost::present(Sheet* sheet) {
     raise();
     sheet->show();
     sheet->raise();
-    placeSheets();
     fitWindow();
+    placeSheets();
     const QList<QWidget*> chain = tabChain(sheet);
     QWidget* first =
         sheet->focusProxy() ? sheet->focusProxy() : (chain.isEmpty() ? nullptr : chain.first());
@@ -137,10 +138,9 @@ void SheetHost::sheetClosed(Sheet* sheet) {
     sheet->hide();
     if (entries_.isEmpty()) {
         hide();
-        if (window_) window_->setMinimumSize(windowMinimum_);
+        restoreWindow();
     } else {
         placeSheets();
-        fitWindow();
     }
     Sheet* top = topSheet();
     if (focusBack && focusBack->isVisible() && focusBack->isEnabled() &&
@@ -151,23 +151,89 @@ void SheetHost::sheetClosed(Sheet* sheet) {
     emit sheetsChanged();
 }
 
+void SheetHost::setKeepClear(const QRect& area) {
+    keepClear_ = area;
+    if (!entries_.isEmpty()) placeSheets();
+}
+
+namespace {
+
+// The top a card must keep to stay clear of `keepClear`, in a window of that width.
+int clearTop(const QSize& window, int cardWidth, const QRect& keepClear) {
+    const int margin = SheetHost::kWindowMargin;
+    if (keepClear.isEmpty()) return margin;
+    const int left = (window.width() - cardWidth) / 2;
+    const int right = left + cardWidth;
+    const bool beside =
+        left >= keepClear.right() + 1 + margin / 2 || right + margin / 2 <= keepClear.left();
+    return beside ? margin : std::max(margin, keepClear.bottom() + 1 + margin / 2);
+}
+
+}  // namespace
+
+QRect SheetHost::cardGeometry(const QSize& window, const QSize& wanted, const QRect& keepClear) {
+    const int margin = kWindowMargin;
+    const int width = std::max(0, std::min(wanted.width(), window.width() - 2 * margin));
+    const int top = clearTop(window, width, keepClear);
+    const int room = std::max(0, window.height() - margin - top);
+    const int height = std::min(wanted.height(), room);
+    // Centred where that keeps it clear, else as high as it may go.
+    const int centredTop = (window.height() - height) / 2;
+    return QRect((window.width() - width) / 2, std::max(top, centredTop), width, height);
+}
+
+QSize SheetHost::windowSizeFor(const QSize& window, const QSize& wanted, const QRect& keepClear) {
+    const int margin = kWindowMargin;
+    const int width = std::max(window.width(), wanted.width() + 2 * margin);
+    const int top = clearTop(QSize(width, 0), wanted.width(), keepClear);
+    return {width, std::max(window.height(), top + wanted.height() + margin)};
+}
+
 void SheetHost::placeSheets() {
-    const QRect area = rect();
-    for (Sheet* sheet : sheets()) {
-        const QSize size = sheet->sizeHint().boundedTo(area.size());
-        QRect card(QPoint(0, 0), size);
-        card.moveCenter(area.center());
-        sheet->setGeometry(card);
-    }
+    const QSize area = size();
+    for (Sheet* sheet : sheets())
+        sheet->setGeometry(cardGeometry(area, sheet->sizeHint(), keepClear_));
     update();
 }
 
 void SheetHost::fitWindow() {
-    if (!window_) return;
-    QSize needed = windowMinimum_;
-    for (Sheet* sheet : sheets())
-        needed = needed.expandedTo(sheet->sizeHint() + QSize(2 * kWindowMargin, 2 * kWindowMargin));
-    window_->setMinimumSize(needed);
+    if (!window_ || window_->isMaximized() || window_->isFullScreen()) return;
+    QSize wanted;
+    for (Sheet* sheet : sheets()) wanted = wanted.expandedTo(sheet->sizeHint());
+    const QRect current = window_->geometry();
+    QSize target = windowSizeFor(current.size(), wanted, keepClear_);
+    QScreen* screen = window_->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (available.isValid())
+        target = target.boundedTo(available.size()).expandedTo(current.size().boundedTo(target));
+    if (target == current.size()) return;
+    // Grows about its centre, then moves back onto the screen where that put it off.
+    QRect grown(QPoint(0, 0), target);
+    grown.moveCenter(current.center());
+    if (available.isValid()) {
+        if (grown.right() > available.right()) grown.moveRight(available.right());
+        if (grown.bottom() > available.bottom()) grown.moveBottom(available.bottom());
+        if (grown.left() < available.left()) grown.moveLeft(available.left());
+        if (grown.top() < available.top()) grown.moveTop(available.top());
+    }
+    if (!restoreGeometry_.isValid()) restoreGeometry_ = current;
+    grownGeometry_ = grown;
+    window_->setGeometry(grown);
+    setGeometry(window_->rect());
+}
+
+void SheetHost::restoreWindow() {
+    const QRect before = restoreGeometry_;
+    restoreGeometry_ = QRect();
+    if (!window_ || !before.isValid()) return;
+    // The user's own resizing while the sheet was open stays.
+    if (window_->isMaximized() || window_->isFullScreen() ||
+        window_->size() != grownGeometry_.size())
+        return;
+    if (window_->geometry().topLeft() == grownGeometry_.topLeft())
+        window_->setGeometry(before);
+    else
+        window_->resize(before.size());
 }
 
 void SheetHost::keepFocusInside(QWidget* now) {

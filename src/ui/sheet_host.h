@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -14,15 +15,18 @@ class Sheet;
 // A window's sheet layer. While a sheet is shown it lies over the whole window: a dimmed
 // backdrop that takes every click meant for the content beneath, and the sheets' cards
 // centred on it, the newest on top. Keyboard focus moves into the top sheet, stays there
-// and goes back to where it was when that sheet closes. While sheets are shown the window
-// cannot be made smaller than the largest of them. One host per window, made on demand.
+// and goes back to where it was when that sheet closes. A window too small for a sheet
+// grows while it is shown, as far as its screen allows, and takes its own size back when
+// the last sheet closes (unless the user resized it meanwhile); where even the screen is
+// too small, the card shrinks to what there is. No card covers the area kept clear (the
+// window's own buttons). One host per window, made on demand.
 class SheetHost final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SheetHost)
 
 public:
     static constexpr qreal kBackdropOpacity = 0.2;
-    // Free space kept around a card when the window grows to fit it.
+    // Free space kept around a card, and between a card and the area kept clear.
     static constexpr int kWindowMargin = 16;
 
     // The host of `widget`'s window, made on first use.
@@ -37,6 +41,18 @@ public:
     // Bottom to top.
     QList<Sheet*> sheets() const;
     Sheet* topSheet() const;
+
+    // A part of the window, in its coordinates, that no card may cover.
+    void setKeepClear(const QRect& area);
+    QRect keepClear() const { return keepClear_; }
+
+    // Where a card whose content asks for `wanted` lies in a window of `window` size: centred,
+    // `kWindowMargin` from every edge, below `keepClear` where it would cover it, and no
+    // larger than that leaves.
+    static QRect cardGeometry(const QSize& window, const QSize& wanted, const QRect& keepClear);
+    // The smallest window size in which such a card gets all of `wanted`, for a window that
+    // is `window` now (its width decides whether the card passes beside `keepClear`).
+    static QSize windowSizeFor(const QSize& window, const QSize& wanted, const QRect& keepClear);
 
 signals:
     void sheetsChanged();
@@ -54,6 +70,7 @@ private:
     void sheetClosed(Sheet* sheet);
     void placeSheets();
     void fitWindow();
+    void restoreWindow();
     void keepFocusInside(QWidget* now);
 
     struct Entry {
@@ -62,7 +79,10 @@ private:
     };
     QList<Entry> entries_;
     QPointer<QWidget> window_;
-    QSize windowMinimum_;
+    QRect keepClear_;
+    // The window's geometry before it grew for the sheets, and what it grew to.
+    QRect restoreGeometry_;
+    QRect grownGeometry_;
 };
 
 // A sheet: a card with rounded corners holding `content` inside a fresh, accent-tinted

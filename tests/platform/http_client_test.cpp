@@ -1,14 +1,24 @@
 #include "platform/http_client.h"
 
+#include <arpa/inet.h>
+#include <curl/curl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "fixtures/http_fixtures.h"
+#include "platform/defaults.h"
+#include "platform/settings_keys.h"
 
 namespace orvik {
 namespace {
@@ -99,19 +109,26 @@ TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnReplyOverReusedConnectio
     EXPECT_LE(server.connectionCount(), kThreads);
 }
 
-TEST_F(HttpClientTest, RefusesAnUntrustedCertificateWithCurlsMessage) {
-    HttpClient untrusting;  // the system's trust store only
+// The failure `send` throws, or none.
+std::optional<TransportError> failureOf(const std::function<void()>& send) {
     try {
-        untrusting.send(post(QStringLiteral("/"), "{}"));
-        FAIL() << "the self-signed certificate was accepted";
+        send();
     } catch (const TransportError& error) {
-        EXPECT_THAT(error.localizedDescription().toStdString(),
-                    HasSubstr("SSL certificate problem"));
+        return error;
     }
+    return std::nullopt;
+}
+
+TEST_F(HttpClientTest, RefusesAnUntrustedCertificateKeepingCurlsMessageForALog) {
+    HttpClient untrusting;  // the system's trust store only
+    const auto error = failureOf([&] { untrusting.send(post(QStringLiteral("/"), "{}")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::untrustedCertificate);
+    EXPECT_THAT(error->technicalDescription().toStdString(), HasSubstr("SSL certificate problem"));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(HttpClientTest, PassesCurlsMessageForARefusedConnection) {
+TEST_F(HttpClientTest, ARefusedConnectionCannotConnect) {
     int port = 0;
     {
         HttpsTestServer gone;
@@ -119,12 +136,127 @@ TEST_F(HttpClientTest, PassesCurlsMessageForARefusedConnection) {
     }
     HttpRequest request;
     request.url = QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port));
-    try {
-        client.send(request);
-        FAIL() << "no error";
-    } catch (const TransportError& error) {
-        EXPECT_THAT(error.localizedDescription().toStdString(), HasSubstr("Failed to connect"));
+    const auto error = failureOf([&] { client.send(request); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::cannotConnect);
+    EXPECT_THAT(error->technicalDescription().toStdString(), HasSubstr("Failed to connect"));
+}
+
+TEST_F(HttpClientTest, AnAnswerOverTheCapIsTooLargeAndAStalledOneTimesOut) {
+    server.setHandler([](const test::RecordedRequest&) {
+        return CannedReply{200, QByteArray(17 * 1024 * 1024, 'x')};
+    });
+    auto error = failureOf([&] { client.send(post(QStringLiteral("/"), "{}")); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::responseTooLarge);
+    EXPECT_THAT(error->technicalDescription().toStdString(), HasSubstr("writing"));
+
+    // The server answers only once the client has given up.
+    std::promise<void> gaveUp;
+    std::shared_future<void> given = gaveUp.get_future().share();
+    server.setHandler([given](const test::RecordedRequest&) {
+        given.wait();
+        return CannedReply{200, "{}"};
+    });
+    HttpRequest stalled = post(QStringLiteral("/"), "{}");
+    stalled.timeout = std::chrono::milliseconds(200);
+    error = failureOf([&] { client.send(stalled); });
+    gaveUp.set_value();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::timedOut);
+}
+
+// A peer that takes the connection and closes it without a word.
+TEST(HttpClientPlainTest, AConnectionClosedWithoutAnAnswerIsLost) {
+    const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+    std::thread closing([listening] {
+        const int peer = ::accept(listening, nullptr, nullptr);
+        if (peer >= 0) ::close(peer);
+    });
+    HttpClient client;
+    HttpRequest request;
+    request.method = QStringLiteral("GET");
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)));
+    const auto error = failureOf([&] { client.send(request); });
+    closing.join();
+    ::close(listening);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::connectionLost);
+}
+
+TEST(HttpClientPlainTest, AHostNobodyKnowsCannotBeFound) {
+    HttpClient client;
+    HttpRequest request;
+    request.method = QStringLiteral("GET");
+    // .invalid is never a real name.
+    request.url = QUrl(QStringLiteral("https://orvik-test.invalid/"));
+    const auto error = failureOf([&] { client.send(request); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), TransportError::Kind::cannotFindHost);
+}
+
+// Each kind of failure in the three interface languages: short, in the user's words, and
+// never curl's technical text.
+TEST(TransportErrorTest, EachKindIsWordedInTheInterfaceLanguage) {
+    using Kind = TransportError::Kind;
+    struct Case {
+        int curlCode;
+        Kind kind;
+        const char* english;
+        const char* dutch;
+        const char* spanish;
+    };
+    const Case cases[] = {
+        {CURLE_OPERATION_TIMEDOUT, Kind::timedOut, "The request timed out.",
+         "Er is een time-out opgetreden voor het verzoek.",
+         "Se ha agotado el tiempo de espera de la solicitud."},
+        {CURLE_COULDNT_RESOLVE_HOST, Kind::cannotFindHost,
+         "A server with the specified hostname could not be found.",
+         "Er is geen server met de opgegeven hostnaam gevonden.",
+         "No se ha encontrado ningún servidor con el nombre de host especificado."},
+        {CURLE_COULDNT_CONNECT, Kind::cannotConnect, "Could not connect to the server.",
+         "Kan geen verbinding maken met de server.", "No se ha podido conectar con el servidor."},
+        {CURLE_RECV_ERROR, Kind::connectionLost, "The network connection was lost.",
+         "De netwerkverbinding is verbroken.", "Se ha perdido la conexión de red."},
+        {CURLE_SSL_CONNECT_ERROR, Kind::secureConnectionFailed,
+         "A secure connection to the server could not be made.",
+         "Er kan geen beveiligde verbinding met de server worden gemaakt.",
+         "No se ha podido establecer una conexión segura con el servidor."},
+        {CURLE_PEER_FAILED_VERIFICATION, Kind::untrustedCertificate,
+         "The server's certificate is not valid.", "Het certificaat van de server is ongeldig.",
+         "El certificado del servidor no es válido."},
+        {CURLE_FILESIZE_EXCEEDED, Kind::responseTooLarge, "The server's answer was too large.",
+         "Het antwoord van de server was te groot.",
+         "La respuesta del servidor era demasiado grande."},
+        {CURLE_WEIRD_SERVER_REPLY, Kind::badServerResponse,
+         "The server's answer could not be read.",
+         "Het antwoord van de server kan niet worden gelezen.",
+         "No se ha podido leer la respuesta del servidor."},
+        {CURLE_UNSUPPORTED_PROTOCOL, Kind::unsupportedAddress,
+         "The server's address is not supported.",
+         "Het adres van de server wordt niet ondersteund.",
+         "La dirección del servidor no es compatible."},
+        {CURLE_OUT_OF_MEMORY, Kind::failed, "The request could not be completed.",
+         "Het verzoek kan niet worden voltooid.", "No se ha podido completar la solicitud."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TransportError::kindOfCurlCode(c.curlCode), c.kind) << c.english;
+        const TransportError error(c.kind, QStringLiteral("Operation timed out after 60001 ms"));
+        for (const auto& [language, expected] :
+             {std::pair{"en", c.english}, std::pair{"nl", c.dutch}, std::pair{"es", c.spanish}}) {
+            Defaults::standard().setString(SettingsKey::uiLanguage, QString::fromLatin1(language));
+            EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(expected)) << language;
+        }
     }
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("system"));
 }
 
 TEST(HttpClientPlainTest, PlainHttpConnectsOnlyToLoopbackAddresses) {

@@ -120,18 +120,44 @@ TEST(SheetHostTest, TabCyclesInsideTheSheet) {
     sheet->dismiss();
 }
 
-TEST(SheetHostTest, TheWindowGrowsToHoldALargerSheetAndMayShrinkAgainAfter) {
+TEST(SheetHostTest, TheWindowGrowsForALargerSheetOnlyWhileItIsShown) {
     Window window;
-    window.widget.setMinimumSize(300, 200);
+    const QRect before = window.widget.geometry();
     Sheet* sheet = makeSheet({800, 720});
     SheetHost::of(&window.widget)->present(sheet);
     const int margin = 2 * SheetHost::kWindowMargin;
-    EXPECT_EQ(window.widget.minimumSize(), QSize(800 + margin, 720 + margin));
-    ASSERT_EVENTUALLY(window.widget.width() >= 800 + margin &&
-                      window.widget.height() >= 720 + margin);
-    EXPECT_EQ(sheet->size(), QSize(800, 720));
+    ASSERT_EVENTUALLY(window.widget.size() == QSize(800 + margin, 720 + margin));
+    ASSERT_EVENTUALLY(sheet->size() == QSize(800, 720));
     sheet->dismiss();
-    EXPECT_EQ(window.widget.minimumSize(), QSize(300, 200));
+    EXPECT_EVENTUALLY(window.widget.geometry() == before);
+    EXPECT_EQ(window.widget.geometry(), before);
+}
+
+TEST(SheetHostTest, ASheetTooLargeForTheWindowAndItsScreenShrinksAndNeverCoversTheKeptArea) {
+    const QRect buttons(11, 10, 54, 16);
+    const int m = SheetHost::kWindowMargin;
+    struct Case {
+        QSize window, wanted;
+        QRect card;
+        QSize windowFor;
+    };
+    const Case cases[] = {
+        // Room beside the buttons: centred, with the margins around.
+        {{1080, 752}, {800, 720}, {140, 16, 800, 720}, {1080, 752}},
+        {{1080, 720}, {800, 720}, {140, m, 800, 720 - 2 * m}, {1080, 752}},
+        // A card reaching under the buttons starts below them.
+        {{832, 800}, {800, 720}, {16, 40, 800, 720}, {832, 800}},
+        {{760, 520}, {800, 720}, {16, 34, 728, 470}, {832, 770}},
+        // A small card in a small window stays centred.
+        {{760, 520}, {300, 120}, {230, 200, 300, 120}, {760, 520}},
+    };
+    for (const Case& c : cases) {
+        const QRect card = SheetHost::cardGeometry(c.window, c.wanted, buttons);
+        EXPECT_EQ(card, c.card) << c.window.width() << "x" << c.window.height();
+        EXPECT_FALSE(card.intersects(buttons));
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.window).contains(card));
+        EXPECT_EQ(SheetHost::windowSizeFor(c.window, c.wanted, buttons), c.windowFor);
+    }
 }
 
 TEST(SheetHostTest, AConfirmationConfirmsOnlyThroughItsConfirmingButton) {

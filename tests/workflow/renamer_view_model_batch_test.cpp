@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/defaults.h"
+#include "platform/http_client.h"
 #include "platform/settings_keys.h"
 #include "renamer_view_model_fixture.h"
 #include "suggestion/name_suggestion_error.h"
@@ -118,6 +120,14 @@ TEST_F(RenamerViewModelTest, EveryOutcomeBecomesItsStatus) {
         {"network", content,
          []() -> NameSuggestion { throw Error(QStringLiteral("Could not connect")); },
          FileItem::Status::failed(QStringLiteral("Could not connect")), ""},
+        // A transport failure shows its short message, never curl's technical text.
+        {"timeout", content,
+         []() -> NameSuggestion {
+             throw TransportError(TransportError::Kind::timedOut,
+                                  QStringLiteral("Operation timed out after 60001 milliseconds "
+                                                 "with 60 out of 100000 bytes received"));
+         },
+         FileItem::Status::failed(QStringLiteral("The request timed out.")), ""},
         {"unreadable",
          Extraction::unreadable(QStringLiteral("Only in the cloud")),
          {},
@@ -150,6 +160,24 @@ TEST_F(RenamerViewModelTest, EveryOutcomeBecomesItsStatus) {
         EXPECT_TRUE(vm.files()[i].suggestedTags.isEmpty());
         EXPECT_EQ(asked.contains(cases[i].name), bool(cases[i].answer));
     }
+}
+
+TEST_F(RenamerViewModelTest, ANetworkFailureReadsInTheInterfaceLanguage) {
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("es"));
+    const QString path = dir_.write(QStringLiteral("scan.txt"), kText);
+    suggester_ = std::make_shared<FakeNameSuggester>(false);
+    suggester_->setAnswer([](const FileContent&, const QString&) -> NameSuggestion {
+        throw TransportError(TransportError::Kind::cannotFindHost,
+                             QStringLiteral("Could not resolve host: relay.example"));
+    });
+    RenamerViewModel& vm = makeViewModel();
+    vm.add({path}, RenamerViewModel::Feedback::none);
+    vm.suggestAll();
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.isSuggesting(); }));
+    EXPECT_EQ(vm.files()[0].status,
+              FileItem::Status::failed(QStringLiteral(
+                  "No se ha encontrado ningún servidor con el nombre de host especificado.")));
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("system"));
 }
 
 TEST_F(RenamerViewModelTest, ClearingDuringARunDropsTheResultsAndEndsTheRun) {

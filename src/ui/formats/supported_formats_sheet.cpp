@@ -143,7 +143,8 @@ QList<SupportedFormatsSheet::FormatGroup> SupportedFormatsSheet::groups() {
 }
 
 SupportedFormatsSheet::SupportedFormatsSheet(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
+    // Its own size, or less where the window and screen leave less (the content scrolls).
+    setMaximumSize(kWidth, kHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);

@@ -76,7 +76,8 @@ protected:
 }  // namespace
 
 HistoryView::HistoryView(RenameLog& log, QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
+    // Its own size, or less where the window and screen leave less (the content scrolls).
+    setMaximumSize(kWidth, kHeight);
     model_ = new HistoryListModel(log, this);
     list_ = new HistoryListView(model_);
 
@@ -103,7 +104,6 @@ HistoryView::HistoryView(RenameLog& log, QWidget* parent) : QWidget(parent) {
     // Over the top-trailing corner, 10 in from both edges.
     auto* close = new SheetCloseButton(this);
     close_ = close;
-    close->move(kWidth - 10 - close->width(), 10);
     close->raise();
     connect(close, &QAbstractButton::clicked, this, &HistoryView::dismissRequested);
 
@@ -246,6 +246,12 @@ void HistoryView::confirmClear() {
     confirmation_ = sheet;
     connect(sheet, &ConfirmationSheet::confirmed, model_, &HistoryListModel::clearHistory);
     SheetHost::of(this)->present(sheet);
+}
+
+void HistoryView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Narrower than its own width where the screen is small: the button stays in the corner.
+    close_->move(width() - 10 - close_->width(), 10);
 }
 
 void HistoryView::paintEvent(QPaintEvent*) {

@@ -90,8 +90,8 @@ PermissionStep::PermissionStep(FinderAccessSource& finder, QWidget* parent)
                                "Onboarding, permission step: what the permission allows")));
         grantedText->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
             "Orvik", "Granted", "Onboarding, permission step: the permission is given")));
-        grantAccess->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
-            "Orvik", "Grant access", "Onboarding, permission step: button that asks for it")));
+        grantAccess->setText(UILanguage::text(
+            QT_TRANSLATE_NOOP3("Orvik", "Grant access", "Button: allow Orvik to control Finder")));
         continueButton->setText(UILanguage::text(
             QT_TRANSLATE_NOOP3("Orvik", "Continue", "Onboarding, permission step: button")));
         note->setText(UILanguage::text(

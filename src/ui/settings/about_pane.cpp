@@ -51,11 +51,13 @@ AboutPane::AboutPane(APIKeyStore& keyStore, UpdaterModel& updater, AppVersion ve
     name_->setText(QStringLiteral("Orvik"));
     version_ = FormStyle::makeLabel(Fonts::system(12), FormStyle::secondaryText);
     tagline_ = FormStyle::makeLabel(Fonts::system(12), FormStyle::secondaryText);
+    // Long translations wrap rather than push the update button out of the card.
+    version_->setWordWrap(true);
+    tagline_->setWordWrap(true);
     texts->addWidget(name_);
     texts->addWidget(version_);
     texts->addWidget(tagline_);
-    identityLayout->addLayout(texts);
-    identityLayout->addStretch(1);
+    identityLayout->addLayout(texts, 1);
     update_ = new StyledButton(
         FormStyle::buttonStyle(FormStyle::ButtonRole::normal, FormStyle::ControlSize::small));
     // Disabled while no check can start (also before the update model has started).
@@ -96,8 +98,8 @@ void AboutPane::retranslate() {
                         {appVersion_.versionOrDefault(), appVersion_.buildOrDefault()}));
     tagline_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
         "Orvik", "Renames files fast based on their contents.", "About pane tagline")));
-    update_->setText(UILanguage::text(
-        QT_TRANSLATE_NOOP3("Orvik", "Check for Updates…", "Button and menu command")));
+    update_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
+        "Orvik", "Check for Updates…", "Menu command and About button: look for a newer version")));
 
     keyRow_->setLabel(settingsRowLabel(
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Self-managed",

@@ -52,7 +52,8 @@ SettingsView::SettingsView(QWidget* parent)
 
 SettingsView::SettingsView(TemplateStore& templates, APIKeyStore& keys, QWidget* parent)
     : QWidget(parent), templates_(templates), keys_(keys) {
-    setFixedSize(kWidth, kHeight);
+    // Its own size, or less where the window and screen leave less (the content scrolls).
+    setMaximumSize(kWidth, kHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

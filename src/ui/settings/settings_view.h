@@ -14,11 +14,11 @@ class SheetCloseButton;
 class SettingsSidebarRow;
 class TemplateStore;
 
-// The settings window, the content of the settings sheet: 800 × 720, a sidebar of six
-// tabs and the Documentation link, the selected tab's pane beside it and a round close
-// button ("Done") in the top-right corner. The selected tab lives only in the setting
-// "settingsSelectedTab", so the window reopens on the tab last shown, and other views
-// open it on a tab by writing that setting first.
+// The settings window, the content of the settings sheet: 800 × 720 (less where the screen
+// is smaller; the pane scrolls), a sidebar of six tabs and the Documentation link, the selected
+// tab's pane beside it and a round close button ("Done") in the top-right corner. The selected tab
+// lives only in the setting "settingsSelectedTab", so the window reopens on the tab last shown, and
+// other views open it on a tab by writing that setting first.
 class SettingsView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SettingsView)
@@ -48,6 +48,8 @@ public:
     QList<SettingsSidebarRow*> tabRows() const { return tabRows_; }
     SettingsSidebarRow* documentationRow() const { return documentation_; }
     SheetCloseButton* closeButton() const { return close_; }
+
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
 
 signals:
     // The close button: the presenter dismisses the sheet.
