@@ -61,8 +61,8 @@ void OptionPickerBase::refresh() {
 }
 
 QList<PopoverPickerRow*> OptionPickerBase::rows() const {
-    if (!popover_->window()) return {};
-    return popover_->window()->content()->findChildren<PopoverPickerRow*>(
+    if (!popover_->card()) return {};
+    return popover_->card()->content()->findChildren<PopoverPickerRow*>(
         Qt::FindDirectChildrenOnly);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/button_style.h"
+#include "ui/compatible_popover.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
@@ -109,6 +110,7 @@ void SheetHost::present(Sheet* sheet) {
     QWidget* first =
         sheet->focusProxy() ? sheet->focusProxy() : (chain.isEmpty() ? nullptr : chain.first());
     (first ? first : static_cast<QWidget*>(sheet))->setFocus(Qt::OtherFocusReason);
+    updateReach();
     emit sheetsChanged();
 }
 
@@ -135,6 +137,7 @@ void SheetHost::sheetClosed(Sheet* sheet) {
     }
     entries_.removeIf([](const Entry& entry) { return !entry.sheet; });
     sheet->hide();
+    updateReach();
     if (entries_.isEmpty()) {
         hide();
         if (window_) window_->setMinimumSize(windowMinimum_);
@@ -149,6 +152,35 @@ void SheetHost::sheetClosed(Sheet* sheet) {
     else if (top)
         keepFocusInside(QApplication::focusWidget());
     emit sheetsChanged();
+}
+
+void SheetHost::updateReach() {
+    QList<QWidget*> beneath;
+    if (Sheet* top = topSheet()) {
+        if (window_)
+            for (QObject* child : window_->children()) {
+                auto* widget = qobject_cast<QWidget*>(child);
+                if (!widget || widget == this || widget->isWindow() ||
+                    qobject_cast<PopoverCard*>(widget) || widget->property(kStaysReachable).toBool())
+                    continue;
+                beneath.append(widget);
+            }
+        for (Sheet* sheet : sheets())
+            if (sheet != top) beneath.append(sheet);
+    }
+    // Enable first what is reachable again, then disable what is newly beneath; a widget
+    // that was disabled already is left as its owner set it.
+    for (qsizetype i = disabled_.size() - 1; i >= 0; --i) {
+        QWidget* widget = disabled_[i];
+        if (widget && beneath.contains(widget)) continue;
+        if (widget) widget->setEnabled(true);
+        disabled_.removeAt(i);
+    }
+    for (QWidget* widget : beneath) {
+        if (disabled_.contains(widget) || widget->testAttribute(Qt::WA_ForceDisabled)) continue;
+        widget->setEnabled(false);
+        disabled_.append(widget);
+    }
 }
 
 void SheetHost::placeSheets() {
@@ -174,6 +206,8 @@ void SheetHost::keepFocusInside(QWidget* now) {
     Sheet* top = topSheet();
     if (!top || !now || !window_ || now->window() != window_) return;
     if (now == top || top->isAncestorOf(now)) return;
+    // A popover opened from the sheet shows above it and takes the focus meanwhile.
+    if (PopoverCard::containing(now)) return;
     const QList<QWidget*> chain = tabChain(top);
     (chain.isEmpty() ? static_cast<QWidget*>(top) : chain.first())->setFocus(Qt::OtherFocusReason);
 }
@@ -243,7 +277,12 @@ Sheet::~Sheet() {
 }
 
 void Sheet::setContent(QWidget* content) {
+    if (content_) content_->removeEventFilter(this);
     content_ = content;
+    if (content_) {
+        content_->installEventFilter(this);
+        if (!content_->windowTitle().isEmpty()) setAccessibleName(content_->windowTitle());
+    }
     delete root_;
     root_ = new UILocaleRoot(content, this, UILocaleRoot::Look::tinted);
     root_->setGeometry(rect());
@@ -286,6 +325,14 @@ void Sheet::resizeEvent(QResizeEvent* event) {
     if (root_) root_->setGeometry(rect());
     frame_->setGeometry(rect());
     setMask(QRegion(continuousRoundedRect(rect(), kCornerRadius).toFillPolygon().toPolygon()));
+}
+
+bool Sheet::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog's name follows its title, in whatever language it is shown.
+    if (watched == content_ && event->type() == QEvent::WindowTitleChange &&
+        !content_->windowTitle().isEmpty())
+        setAccessibleName(content_->windowTitle());
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Sheet::focusNextPrevChild(bool next) {

@@ -14,8 +14,12 @@ class Sheet;
 // A window's sheet layer. While a sheet is shown it lies over the whole window: a dimmed
 // backdrop that takes every click meant for the content beneath, and the sheets' cards
 // centred on it, the newest on top. Keyboard focus moves into the top sheet, stays there
-// and goes back to where it was when that sheet closes. While sheets are shown the window
-// cannot be made smaller than the largest of them. One host per window, made on demand.
+// and goes back to where it was when that sheet closes. What lies beneath the top sheet
+// (the window's content and the sheets below) is disabled meanwhile, so neither the
+// keyboard nor an assistive tool reaches it either; children of the window marked with
+// kStaysReachable (its own title-bar buttons) and popovers stay usable. While sheets are
+// shown the window cannot be made smaller than the largest of them. One host per window,
+// made on demand.
 class SheetHost final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SheetHost)
@@ -24,6 +28,8 @@ public:
     static constexpr qreal kBackdropOpacity = 0.2;
     // Free space kept around a card when the window grows to fit it.
     static constexpr int kWindowMargin = 16;
+    // A dynamic property: a child of the window that a sheet leaves reachable.
+    static constexpr const char* kStaysReachable = "staysReachableAboveSheets";
 
     // The host of `widget`'s window, made on first use.
     static SheetHost* of(QWidget* widget);
@@ -55,6 +61,8 @@ private:
     void placeSheets();
     void fitWindow();
     void keepFocusInside(QWidget* now);
+    // Disables what lies beneath the top sheet and enables again what no longer does.
+    void updateReach();
 
     struct Entry {
         QPointer<Sheet> sheet;
@@ -63,12 +71,14 @@ private:
     QList<Entry> entries_;
     QPointer<QWidget> window_;
     QSize windowMinimum_;
+    QList<QPointer<QWidget>> disabled_;
 };
 
 // A sheet: a card with rounded corners holding `content` inside a fresh, accent-tinted
 // UILocaleRoot, sized by the content's size hint (give the content a fixed size where the
 // sheet has one). It closes through `dismiss`, which its own close, Done and Cancel
-// buttons call, and on Escape.
+// buttons call, and on Escape. Assistive tools see it as a dialog named after its title:
+// the content's window title (which it follows), or an accessible name set on the sheet.
 class Sheet : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sheet)
@@ -104,6 +114,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SheetHost;

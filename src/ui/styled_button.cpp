@@ -1,5 +1,9 @@
 #include "ui/styled_button.h"
 
+#include <QKeyEvent>
+
+#include "ui/keyboard_focus.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
@@ -36,6 +40,7 @@ StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* pare
     : QAbstractButton(parent), style_(std::move(style)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
     setCursor(Qt::ArrowCursor);
     if (!text.isEmpty()) setText(text);
 }
@@ -129,6 +134,20 @@ void StyledButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (isEnabled()) {
         paintContent(painter);
+        if (KeyboardFocus::showsRing(this)) {
+            const QRectF bounds = rect();
+            switch (style_.shape) {
+                case ButtonStyle::Shape::capsule:
+                    KeyboardFocus::paintRing(painter, bounds, bounds.height() / 2);
+                    break;
+                case ButtonStyle::Shape::roundedRect:
+                    KeyboardFocus::paintRing(painter, bounds, style_.cornerRadius);
+                    break;
+                case ButtonStyle::Shape::none:
+                    KeyboardFocus::paintRing(painter, bounds, 6);
+                    break;
+            }
+        }
         return;
     }
     // Dimmed as a whole: label and fill are composed first, then drawn at half opacity,
@@ -146,6 +165,11 @@ void StyledButton::paintEvent(QPaintEvent*) {
     }
     painter.setOpacity(style_.disabledOpacity);
     painter.drawImage(QPointF(0, 0), layer);
+}
+
+void StyledButton::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 void StyledButton::changeEvent(QEvent* event) {

@@ -1,9 +1,11 @@
 #include "ui/settings/switch_toggle.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 #include "ui/settings/form_style.h"
@@ -63,6 +65,13 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Palette::onAccent);
     painter.drawEllipse(knobRect);
+    if (KeyboardFocus::showsRing(this))
+        KeyboardFocus::paintRing(painter, trackF.adjusted(-2, -2, 2, 2), trackF.height() / 2 + 2);
+}
+
+void SwitchToggle::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik
