@@ -46,10 +46,11 @@ CompatiblePopover::CompatiblePopover(QWidget* source, Anchor anchor,
       content_(std::move(content)) {}
 
 CompatiblePopover::~CompatiblePopover() {
+    qApp->removeEventFilter(this);
+    // The card goes with its source, as a child would: no row outlives its control.
     if (card_) {
         card_->disconnect(this);
-        card_->hide();
-        card_->deleteLater();
+        delete card_;
     }
 }
 
