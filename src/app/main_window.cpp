@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "app/edge_resize.h"
@@ -68,6 +69,12 @@ WindowButton* MainWindow::standardButton(WindowButton::Kind kind) const {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     resize_->attach();
+    // The keyboard belongs to the window from its first showing, also where no window
+    // manager hands it over.
+    if (!event->spontaneous() && !activatedOnce_) {
+        activatedOnce_ = true;
+        activateWindow();
+    }
 }
 
 void MainWindow::zoom() {

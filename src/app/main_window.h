@@ -59,6 +59,7 @@ private:
     TopBarDrag* drag_;
     EdgeResize* resize_;
     UpdateOutcomePresenter* updates_;
+    bool activatedOnce_ = false;
 };
 
 }  // namespace orvik

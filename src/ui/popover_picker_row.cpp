@@ -81,13 +81,14 @@ PopoverPickerRow::PopoverPickerRow(Selection selection, const QString& name,
       detail_(std::move(detail)),
       showsRadio_(mark == Mark::radio) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(name);
+    // Before anything asks for the row's accessible interface (naming it does).
     static const bool factory = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
     }();
     (void)factory;
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(name);
     KeyboardFocus::install();
 }
 
