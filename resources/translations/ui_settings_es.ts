@@ -373,5 +373,10 @@
         <comment>Footer of the Watch Folder settings</comment>
         <translation>Los archivos nuevos aparecen como sugerencias en la ventana principal: no se renombra nada hasta que lo revises.</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <comment>Tooltip of the button opening the settings</comment>
+        <translation>Ajustes</translation>
+    </message>
 </context>
 </TS>

@@ -373,5 +373,10 @@
         <comment>Footer of the Watch Folder settings</comment>
         <translation>Nieuwe bestanden verschijnen als voorstellen in het hoofdvenster — er wordt niets hernoemd voordat je ze bekijkt.</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <comment>Tooltip of the button opening the settings</comment>
+        <translation>Instellingen</translation>
+    </message>
 </context>
 </TS>
