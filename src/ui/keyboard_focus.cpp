@@ -80,11 +80,23 @@ void setKeyboardInCharge(bool keyboard) {
 
 bool showsRing(const QWidget* widget) { return widget && widget->hasFocus() && inCharge(); }
 
-void paintRing(QPainter& painter, const QRectF& bounds, qreal cornerRadius) {
-    const qreal inset = kRingWidth / 2;
-    paintRing(painter,
-              roundedRect(bounds.adjusted(inset, inset, -inset, -inset),
-                          std::max<qreal>(0, cornerRadius - inset)));
+void paintRing(QPainter& painter, const QRectF& bounds, qreal cornerRadius, bool onDarkFill) {
+    const qreal inset = kRingWidth / 2 + (onDarkFill ? 1.5 : 0);
+    const QPainterPath shape = roundedRect(bounds.adjusted(inset, inset, -inset, -inset),
+                                           std::max<qreal>(0, cornerRadius - inset));
+    if (!onDarkFill) {
+        paintRing(painter, shape);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1);
+    QColor light = Palette::onAccent;
+    light.setAlpha(190);
+    painter.setPen(QPen(light, kRingWidth - 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.restore();
 }
 
 void paintRing(QPainter& painter, const QPainterPath& shape) {

@@ -29,8 +29,10 @@ void setKeyboardInCharge(bool keyboard);
 // `widget` has the focus and the keyboard is in charge.
 bool showsRing(const QWidget* widget);
 
-// The quiet accent outline, drawn just inside `bounds` with rounded corners.
-void paintRing(QPainter& painter, const QRectF& bounds, qreal cornerRadius);
+// The quiet accent outline, drawn just inside `bounds` with rounded corners. On a dark
+// fill (the accent buttons) it is a light line a little further in, so that it shows.
+void paintRing(QPainter& painter, const QRectF& bounds, qreal cornerRadius,
+               bool onDarkFill = false);
 // The same outline along any shape.
 void paintRing(QPainter& painter, const QPainterPath& shape);
 

@@ -62,8 +62,7 @@ void OptionPickerBase::refresh() {
 
 QList<PopoverPickerRow*> OptionPickerBase::rows() const {
     if (!popover_->card()) return {};
-    return popover_->card()->content()->findChildren<PopoverPickerRow*>(
-        Qt::FindDirectChildrenOnly);
+    return popover_->card()->content()->findChildren<PopoverPickerRow*>(Qt::FindDirectChildrenOnly);
 }
 
 QWidget* OptionPickerBase::buildPopoverContent() {

@@ -34,11 +34,11 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return row()->accessibleName().isEmpty() ? row()->name()
-                                                         : row()->accessibleName();
+                return row()->accessibleName().isEmpty() ? row()->name() : row()->accessibleName();
             case QAccessible::Description:
-                return row()->accessibleDescription().isEmpty() ? row()->detail().value_or(QString())
-                                                                : row()->accessibleDescription();
+                return row()->accessibleDescription().isEmpty()
+                           ? row()->detail().value_or(QString())
+                           : row()->accessibleDescription();
             default:
                 return QAccessibleWidget::text(t);
         }

@@ -20,6 +20,9 @@
 namespace orvik {
 namespace {
 
+// Set on what a sheet disabled, until it is enabled again.
+constexpr const char* kShutOutBySheet = "shutOutBySheet";
+
 // Assistive tools see each sheet as a dialog of the window.
 QAccessibleInterface* sheetAccessible(const QString&, QObject* object) {
     if (auto* sheet = qobject_cast<Sheet*>(object))
@@ -69,6 +72,13 @@ protected:
 };
 
 }  // namespace
+
+bool disabledOnlyBySheet(const QWidget* widget) {
+    if (!widget || widget->isEnabled()) return false;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kShutOutBySheet).toBool()) return w == widget || widget->isEnabledTo(w);
+    return false;
+}
 
 SheetHost* SheetHost::of(QWidget* widget) {
     QWidget* window = widget->window();
@@ -161,7 +171,8 @@ void SheetHost::updateReach() {
             for (QObject* child : window_->children()) {
                 auto* widget = qobject_cast<QWidget*>(child);
                 if (!widget || widget == this || widget->isWindow() ||
-                    qobject_cast<PopoverCard*>(widget) || widget->property(kStaysReachable).toBool())
+                    qobject_cast<PopoverCard*>(widget) ||
+                    widget->property(kStaysReachable).toBool())
                     continue;
                 beneath.append(widget);
             }
@@ -173,11 +184,15 @@ void SheetHost::updateReach() {
     for (qsizetype i = disabled_.size() - 1; i >= 0; --i) {
         QWidget* widget = disabled_[i];
         if (widget && beneath.contains(widget)) continue;
-        if (widget) widget->setEnabled(true);
+        if (widget) {
+            widget->setProperty(kShutOutBySheet, QVariant());
+            widget->setEnabled(true);
+        }
         disabled_.removeAt(i);
     }
     for (QWidget* widget : beneath) {
         if (disabled_.contains(widget) || widget->testAttribute(Qt::WA_ForceDisabled)) continue;
+        widget->setProperty(kShutOutBySheet, true);
         widget->setEnabled(false);
         disabled_.append(widget);
     }

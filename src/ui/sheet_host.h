@@ -127,6 +127,10 @@ private:
     bool open_ = false;
 };
 
+// Whether `widget` is disabled only because a sheet lies over it: it keeps drawing its
+// enabled look beneath the backdrop, as the window's content does not change under a sheet.
+bool disabledOnlyBySheet(const QWidget* widget);
+
 // The small confirmation card (clear the history, delete a template): a title and two
 // buttons, the confirming one marked destructive. Both buttons close the card; Escape
 // and the cancel button only close it. Focus starts on the cancel button.

@@ -1,16 +1,15 @@
 #include "ui/styled_button.h"
 
-#include <QKeyEvent>
-
-#include "ui/keyboard_focus.h"
-
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
+#include "ui/keyboard_focus.h"
+#include "ui/sheet_host.h"
 #include "ui/symbol_image.h"
 
 namespace orvik {
@@ -132,16 +131,17 @@ void StyledButton::paintContent(QPainter& painter) const {
 void StyledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (isEnabled()) {
+    if (isEnabled() || disabledOnlyBySheet(this)) {
         paintContent(painter);
         if (KeyboardFocus::showsRing(this)) {
             const QRectF bounds = rect();
+            const bool dark = style_.fill && style_.fill->lightness() < 128;
             switch (style_.shape) {
                 case ButtonStyle::Shape::capsule:
-                    KeyboardFocus::paintRing(painter, bounds, bounds.height() / 2);
+                    KeyboardFocus::paintRing(painter, bounds, bounds.height() / 2, dark);
                     break;
                 case ButtonStyle::Shape::roundedRect:
-                    KeyboardFocus::paintRing(painter, bounds, style_.cornerRadius);
+                    KeyboardFocus::paintRing(painter, bounds, style_.cornerRadius, dark);
                     break;
                 case ButtonStyle::Shape::none:
                     KeyboardFocus::paintRing(painter, bounds, 6);

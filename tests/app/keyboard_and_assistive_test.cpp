@@ -23,14 +23,14 @@
 #include "ui/option_picker.h"
 #include "ui/palette.h"
 #include "ui/popover_picker_row.h"
-#include "ui/sheet_close_button.h"
-#include "ui/template_picker/template_picker_popover.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/settings_view.h"
+#include "ui/sheet_close_button.h"
 #include "ui/sheet_host.h"
 #include "ui/styled_button.h"
 #include "ui/template_picker/template_picker.h"
+#include "ui/template_picker/template_picker_popover.h"
 #include "ui/ui_test_support.h"
 #include "workflow/renamer_view_model.h"
 
@@ -164,9 +164,8 @@ TEST_F(KeyboardAndAssistiveTest, FilenameLanguageOptionsAreChosenByNameAndFromTh
         findNode(window.get(), QStringLiteral("Español"), QAccessible::RadioButton);
     ASSERT_NE(spanish, nullptr);
     EXPECT_FALSE(spanish->state().checked);
-    EXPECT_TRUE(findNode(window.get(), QStringLiteral("Auto"), QAccessible::RadioButton)
-                    ->state()
-                    .checked);
+    EXPECT_TRUE(
+        findNode(window.get(), QStringLiteral("Auto"), QAccessible::RadioButton)->state().checked);
     pressNode(spanish);
     EXPECT_EQ(viewModel().filenameLanguageOption(),
               FilenameLanguageOption::fixed(FilenameLanguage::spanish));
@@ -273,7 +272,9 @@ TEST_F(KeyboardAndAssistiveTest, SettingsEntersItsSidebarOnTheTabShownAndFollows
     // Tab: the pane top to bottom (the Edit buttons before "New Template…"), then
     // Documentation and Done, then round to the tab shown.
     QList<QWidget*> visited;
-    for (int i = 0; i < 30 && (visited.isEmpty() || focus() != static_cast<QWidget*>(view->tabRows()[1])); ++i) {
+    for (int i = 0;
+         i < 30 && (visited.isEmpty() || focus() != static_cast<QWidget*>(view->tabRows()[1]));
+         ++i) {
         QTest::keyClick(focus(), Qt::Key_Tab);
         visited.append(focus());
     }
@@ -285,7 +286,8 @@ TEST_F(KeyboardAndAssistiveTest, SettingsEntersItsSidebarOnTheTabShownAndFollows
     for (QWidget* w : visited.mid(0, visited.size() - 3))
         if (auto* b = qobject_cast<StyledButton*>(w)) pane << b->accessibleName();
     ASSERT_FALSE(pane.isEmpty());
-    EXPECT_TRUE(pane.last().startsWith(QStringLiteral("New Template"))) << pane.join(u'|').toStdString();
+    EXPECT_TRUE(pane.last().startsWith(QStringLiteral("New Template")))
+        << pane.join(u'|').toStdString();
     EXPECT_EQ(pane.size(), 1 + int(TemplateStore::shared().templates().size()))
         << pane.join(u'|').toStdString();
 }
@@ -325,6 +327,31 @@ TEST_F(KeyboardAndAssistiveTest, TheRingShowsAfterTheKeyboardMovedTheFocusNeverA
     test::saveScreenshots(*window->findChild<BottomBar*>(), QStringLiteral("focus_ring"));
 }
 
+TEST_F(KeyboardAndAssistiveTest, Screenshots) {
+    // Each popover in its window, at 1x and 2x: drawn into the window, so no compositor is
+    // needed for its corners and the strip beside its arrow.
+    addFiles();
+    TemplatePicker* templates = templatePicker();
+    templates->setPresented(true);
+    EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("popover_template_picker")));
+    templates->setPresented(false);
+
+    auto* filename = window->findChild<OptionPicker<FilenameLanguageOption>*>();
+    filename->setPresented(true);
+    EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("popover_filename_language")));
+    filename->setPresented(false);
+
+    Defaults::standard().setString(SettingsKey::settingsSelectedTab, QStringLiteral("language"));
+    openSettings();
+    auto* interface = settings()->findChild<OptionPickerBase*>();
+    interface->setPresented(true);
+    // The keyboard moved into it: the chosen row shows its ring.
+    KeyboardFocus::setKeyboardInCharge(true);
+    EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("popover_interface_language")));
+    interface->setPresented(false);
+    EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("focus_on_the_language_button")));
+}
+
 TEST(OnboardingFocusTest, TheLastStepPutsTheFocusOnStartRenaming) {
     test::freshDefaults();
     test::FakeFinderAccess finder;
@@ -338,7 +365,8 @@ TEST(OnboardingFocusTest, TheLastStepPutsTheFocusOnStartRenaming) {
     onboarding->advanceToPermission();
     onboarding->advanceToReady();
     ASSERT_TRUE(waitFor([&] {
-        return !onboarding->isTransitioning() && qobject_cast<ReadyStep*>(onboarding->stepContent());
+        return !onboarding->isTransitioning() &&
+               qobject_cast<ReadyStep*>(onboarding->stepContent());
     }));
     auto* ready = qobject_cast<ReadyStep*>(onboarding->stepContent());
     EXPECT_EQ(focus(), static_cast<QWidget*>(ready->startRenamingButton()));

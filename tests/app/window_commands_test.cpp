@@ -20,9 +20,9 @@
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
-#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_pane.h"
 #include "ui/settings/settings_view.h"
+#include "ui/sheet_close_button.h"
 #include "ui/sheet_host.h"
 #include "workflow/rename_log.h"
 

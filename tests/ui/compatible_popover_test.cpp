@@ -129,9 +129,9 @@ TEST_F(CompatiblePopoverTest, ItsCornersShowTheWindowBeneathNotBlack) {
         const QImage image = test::rendered(host, dpr);
         const QRect box = card->geometry();
         // The bubble's corner (below the arrow's strip) and the strip beside the arrow.
-        for (QPoint corner : {QPoint(box.left() + 1, box.top() + int(PopoverCard::kArrowLength) + 1),
-                              QPoint(box.left() + 2, box.top() + 2),
-                              QPoint(box.right() - 1, box.bottom() - 1)}) {
+        for (QPoint corner :
+             {QPoint(box.left() + 1, box.top() + int(PopoverCard::kArrowLength) + 1),
+              QPoint(box.left() + 2, box.top() + 2), QPoint(box.right() - 1, box.bottom() - 1)}) {
             const QColor seen = image.pixelColor(corner * dpr);
             EXPECT_TRUE(test::near(seen, Palette::windowBackground, 6))
                 << test::describe(seen) << " at " << corner.x() << "," << corner.y();

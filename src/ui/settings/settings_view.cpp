@@ -16,12 +16,12 @@
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
 #include "ui/settings/language_pane.h"
-#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/tags_pane.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/settings/watch_pane.h"
+#include "ui/sheet_close_button.h"
 #include "ui/ui_language.h"
 
 namespace orvik {

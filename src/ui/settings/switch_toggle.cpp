@@ -9,6 +9,7 @@
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 #include "ui/settings/form_style.h"
+#include "ui/sheet_host.h"
 
 namespace orvik {
 namespace {
@@ -41,7 +42,7 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!isEnabled()) painter.setOpacity(0.5);
+    if (!isEnabled() && !disabledOnlyBySheet(this)) painter.setOpacity(0.5);
 
     const QRect track = switchRect();
     const QRectF textRect(0, 0, track.left() - kGap, height());

@@ -314,7 +314,8 @@ TEST(TemplatePickerInTheMainWindowTest, ChoosesTheBatchTemplateAndOpensTheTempla
     TemplatePickerPopover* content = picker->popoverContent();
     ASSERT_NE(content, nullptr);
     // Above the picker, which sits at the bottom of the window.
-    EXPECT_LE(picker->popover()->card()->geometry().bottom(), picker->mapTo(picker->window(), QPoint()).y());
+    EXPECT_LE(picker->popover()->card()->geometry().bottom(),
+              picker->mapTo(picker->window(), QPoint()).y());
     EXPECT_TRUE(
         test::saveScreenshots(*view.bottomBar(), QStringLiteral("template_picker_bottom_bar")));
     PopoverPickerRow* receipt = content->templateRows()[1];
