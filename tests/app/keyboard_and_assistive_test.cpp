@@ -18,6 +18,7 @@
 #include "ui/compatible_popover.h"
 #include "ui/keyboard_focus.h"
 #include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/option_picker.h"
@@ -325,6 +326,23 @@ TEST_F(KeyboardAndAssistiveTest, TheRingShowsAfterTheKeyboardMovedTheFocusNeverA
     button->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(KeyboardFocus::showsRing(button));
     test::saveScreenshots(*window->findChild<BottomBar*>(), QStringLiteral("focus_ring"));
+}
+
+TEST_F(KeyboardAndAssistiveTest, TabbingIntoTheFileListMakesARowCurrentAndSaysWhich) {
+    addFiles();
+    auto* list = window->findChild<FileListView*>();
+    ASSERT_NE(list, nullptr);
+    // No row is current until the keyboard comes in.
+    list->selectionModel()->clearCurrentIndex();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_TRUE(list->currentIndex().isValid());
+    // The row is what assistive tools are told has the focus.
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(list)->focusChild();
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->state().focused);
+    EXPECT_EQ(current->text(QAccessible::Name),
+              list->model()->index(list->currentIndex().row(), 0).data().toString());
 }
 
 TEST_F(KeyboardAndAssistiveTest, Screenshots) {
