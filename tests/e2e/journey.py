@@ -405,7 +405,7 @@ class Journey:
     # helpers
 
     def shot(self, name):
-        # The application's windows, popups and panels included.
+        # The application's windows and panels included (popovers are inside the window).
         boxes = []
         for root in self.app.roots():
             box = safe(lambda: root.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))

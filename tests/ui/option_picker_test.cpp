@@ -42,7 +42,7 @@ class OptionPickerTest : public ::testing::Test {
 protected:
     void SetUp() override { test::freshDefaults(); }
 
-    // A shown host so that the popup has somewhere to appear.
+    // A shown window for the popover card to appear in.
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     Picker* make(Bound& bound,
                  std::optional<QString> caption = QStringLiteral("Filename language:"),
@@ -181,7 +181,7 @@ TEST_F(OptionPickerTest, RowOfAnOptionReplacedWhileOpenWritesNothing) {
     EXPECT_EQ(bound.value, QStringLiteral("en"));
 }
 
-TEST_F(OptionPickerTest, DestroyingAnOpenPickerTakesItsPopupAndRowsAlong) {
+TEST_F(OptionPickerTest, DestroyingAnOpenPickerTakesItsCardAndRowsAlong) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
