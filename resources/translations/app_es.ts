@@ -93,5 +93,15 @@
         <comment>Menu title</comment>
         <translation>Edición</translation>
     </message>
+    <message>
+        <source>Close Window</source>
+        <comment>Menu command that closes the window, which quits</comment>
+        <translation>Cerrar ventana</translation>
+    </message>
+    <message>
+        <source>Quit Orvik</source>
+        <comment>Menu command that ends the application</comment>
+        <translation>Salir de Orvik</translation>
+    </message>
 </context>
 </TS>

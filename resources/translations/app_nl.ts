@@ -93,5 +93,15 @@
         <comment>Menu title</comment>
         <translation>Wijzig</translation>
     </message>
+    <message>
+        <source>Close Window</source>
+        <comment>Menu command that closes the window, which quits</comment>
+        <translation>Venster sluiten</translation>
+    </message>
+    <message>
+        <source>Quit Orvik</source>
+        <comment>Menu command that ends the application</comment>
+        <translation>Orvik afsluiten</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -111,6 +112,12 @@ void MainWindow::showEvent(QShowEvent* event) {
         screenWatched_ = true;
         connect(window, &QWindow::screenChanged, this,
                 [this](QScreen* now) { fitScreen(now, Fit::keep); });
+    }
+    // The keyboard belongs to the window from its first showing, also where no window
+    // manager hands it over.
+    if (!event->spontaneous() && !activatedOnce_) {
+        activatedOnce_ = true;
+        activateWindow();
     }
 }
 

@@ -72,6 +72,7 @@ private:
     EdgeResize* resize_;
     UpdateOutcomePresenter* updates_;
     bool screenWatched_ = false;
+    bool activatedOnce_ = false;
 };
 
 }  // namespace orvik

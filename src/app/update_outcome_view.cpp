@@ -137,6 +137,7 @@ void UpdateOutcomeView::retranslate() {
             break;
     }
     updateGeometry();
+    setWindowTitle(title_->text());
 }
 
 }  // namespace orvik

@@ -1,9 +1,12 @@
 #include "app/window_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/keyboard_focus.h"
+#include "ui/sheet_host.h"
 #include "ui/ui_language.h"
 
 namespace orvik {
@@ -31,7 +34,11 @@ Colors colorsFor(WindowButton::Kind kind) {
 
 WindowButton::WindowButton(Kind kind, QWidget* window) : QAbstractButton(window), kind_(kind) {
     setFixedSize(kSize);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the window's buttons as it reaches every other button.
+    setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
+    // Above the sheets' backdrop, as a title bar's buttons are.
+    setProperty(SheetHost::kStaysReachable, true);
     setCursor(Qt::ArrowCursor);
     setObjectName(QStringLiteral("WindowButton%1").arg(int(kind)));
     UILanguage::retranslate(this, [this] { retranslate(); });
@@ -105,6 +112,8 @@ void WindowButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(centre, radius, radius);
     painter.setBrush(colors.fill);
     painter.drawEllipse(centre, radius - 0.5, radius - 0.5);
+    if (KeyboardFocus::showsRing(this))
+        KeyboardFocus::paintRing(painter, QRectF(rect()), kSize.height() / 2.0);
     if (!groupHovered_) return;
 
     QColor mark = colors.mark;
@@ -124,6 +133,11 @@ void WindowButton::paintEvent(QPaintEvent*) {
             painter.drawLine(centre + QPointF(0, -3.0), centre + QPointF(0, 3.0));
             break;
     }
+}
+
+void WindowButton::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik

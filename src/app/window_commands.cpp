@@ -49,7 +49,9 @@ WindowCommands::WindowCommands(QWidget* window, UpdaterModel& updater)
     : QObject(window),
       checkForUpdates_(new QAction(window)),
       settings_(new QAction(window)),
-      undo_(new QAction(window)) {
+      undo_(new QAction(window)),
+      closeWindow_(new QAction(window)),
+      quit_(new QAction(window)) {
     checkForUpdates_->setMenuRole(QAction::ApplicationSpecificRole);
     checkForUpdates_->setEnabled(updater.canCheckForUpdates());
     connect(&updater, &UpdaterModel::canCheckForUpdatesChanged, checkForUpdates_,
@@ -63,7 +65,18 @@ WindowCommands::WindowCommands(QWidget* window, UpdaterModel& updater)
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(undo_, &QAction::triggered, this, [] { performUndo(); });
 
-    for (QAction* action : {checkForUpdates_, settings_, undo_}) {
+    closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeWindow_, &QAction::triggered, window, &QWidget::close);
+
+    quit_->setMenuRole(QAction::QuitRole);
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Through the window's closing, as the close button does; the process ends with it.
+    connect(quit_, &QAction::triggered, window, [window] {
+        window->close();
+        QCoreApplication::quit();
+    });
+
+    for (QAction* action : {checkForUpdates_, settings_, undo_, closeWindow_, quit_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         window->addAction(action);
     }
@@ -84,6 +97,9 @@ void WindowCommands::buildMenuBar(QWidget* window) {
     applicationMenu_->addAction(checkForUpdates_);
     applicationMenu_->addSeparator();
     applicationMenu_->addAction(settings_);
+    applicationMenu_->addSeparator();
+    applicationMenu_->addAction(closeWindow_);
+    applicationMenu_->addAction(quit_);
     editMenu_ = bar->addMenu(QString());
     editMenu_->addAction(undo_);
 }
@@ -95,6 +111,10 @@ void WindowCommands::retranslate() {
         QT_TRANSLATE_NOOP3("Orvik", "Settings…", "Menu command that opens the settings")));
     undo_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
         "Orvik", "Undo", "Menu command: undo typing, or revert the last rename")));
+    closeWindow_->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
+        "Orvik", "Close Window", "Menu command that closes the window, which quits")));
+    quit_->setText(UILanguage::text(
+        QT_TRANSLATE_NOOP3("Orvik", "Quit Orvik", "Menu command that ends the application")));
     if (editMenu_)
         editMenu_->setTitle(UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Edit", "Menu title")));
 }

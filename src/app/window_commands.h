@@ -10,8 +10,9 @@ namespace orvik {
 
 class UpdaterModel;
 
-// The window's three commands: "Check for Updates…" (enabled while a check can start),
-// "Settings…" on Ctrl+Comma and "Undo" on Ctrl+Z; there is no Redo. They are actions of
+// The window's commands: "Check for Updates…" (enabled while a check can start),
+// "Settings…" on Ctrl+Comma, "Undo" on Ctrl+Z (there is no Redo), "Close Window" on
+// Ctrl+W (closing the one window quits) and "Quit Orvik" on Ctrl+Q. They are actions of
 // the window, so their shortcuts work wherever the focus is in it. Where the desktop
 // shows a global menu bar they are published there too, in an application menu and an
 // Edit menu; otherwise no menu bar is shown (the window has none of its own).
@@ -25,6 +26,8 @@ public:
     QAction* checkForUpdatesAction() const { return checkForUpdates_; }
     QAction* settingsAction() const { return settings_; }
     QAction* undoAction() const { return undo_; }
+    QAction* closeWindowAction() const { return closeWindow_; }
+    QAction* quitAction() const { return quit_; }
     // The global menu bar, or null where the desktop exports none.
     QMenuBar* menuBar() const { return menuBar_; }
 
@@ -43,6 +46,8 @@ private:
     QAction* checkForUpdates_;
     QAction* settings_;
     QAction* undo_;
+    QAction* closeWindow_;
+    QAction* quit_;
     QPointer<QMenuBar> menuBar_;
     QMenu* applicationMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

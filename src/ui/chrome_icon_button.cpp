@@ -1,8 +1,10 @@
 #include "ui/chrome_icon_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 #include "ui/symbol_image.h"
@@ -13,6 +15,7 @@ ChromeIconButton::ChromeIconButton(const QString& systemName, const QString& hel
     : QAbstractButton(parent), systemName_(systemName) {
     setFixedSize(28, 28);
     setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
     setHelp(help);
 }
 
@@ -47,6 +50,12 @@ void ChromeIconButton::paintEvent(QPaintEvent*) {
     SymbolImage::paint(
         painter, QRectF(square.center().x() - edge / 2, square.center().y() - edge / 2, edge, edge),
         systemName_, Palette::textSecondary);
+    if (KeyboardFocus::showsRing(this)) KeyboardFocus::paintRing(painter, square, 6);
+}
+
+void ChromeIconButton::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik

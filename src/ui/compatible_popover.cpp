@@ -1,15 +1,16 @@
 #include "ui/compatible_popover.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
+#include "ui/popover_picker_row.h"
 #include "ui/rounded_shapes.h"
 #include "ui/ui_locale_root.h"
 
@@ -30,6 +31,10 @@ Qt::Edge opposite(Qt::Edge edge) {
     return edge;
 }
 
+bool within(const QWidget* widget, const QWidget* ancestor) {
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
 }  // namespace
 
 CompatiblePopover::CompatiblePopover(QWidget* source, Anchor anchor,
@@ -41,38 +46,127 @@ CompatiblePopover::CompatiblePopover(QWidget* source, Anchor anchor,
       content_(std::move(content)) {}
 
 CompatiblePopover::~CompatiblePopover() {
-    if (window_) {
-        window_->disconnect(this);
-        window_->deleteLater();
+    qApp->removeEventFilter(this);
+    // The card goes with its source, as a child would: no row outlives its control.
+    if (card_) {
+        card_->disconnect(this);
+        delete card_;
     }
 }
 
 void CompatiblePopover::setPresented(bool presented) {
     if (presented == presented_) return;
+    if (presented && (!source_ || !source_->isEnabled())) return;
     presented_ = presented;
     if (presented_)
         open();
-    else if (window_)
-        window_->close();
+    else
+        closed();
     emit presentedChanged(presented_);
 }
 
-void CompatiblePopover::open() {
-    if (!source_) return;
-    auto* window = new PopoverWindow(content_ ? content_() : new QWidget, edge_, source_);
-    window_ = window;
-    connect(window, &PopoverWindow::closed, this, &CompatiblePopover::closed);
+QRect CompatiblePopover::anchorInWindow() const {
+    if (!source_) return {};
     const QRect local = anchor_ ? anchor_() : source_->rect();
-    window->present(QRect(source_->mapToGlobal(local.topLeft()), local.size()));
+    return QRect(source_->mapTo(source_->window(), local.topLeft()), local.size());
+}
+
+void CompatiblePopover::open() {
+    KeyboardFocus::install();
+    QWidget* window = source_->window();
+    auto* card = new PopoverCard(content_ ? content_() : new QWidget, edge_, source_, window);
+    card_ = card;
+    connect(card, &PopoverCard::closeRequested, this, [this] { setPresented(false); });
+    card->present(anchorInWindow());
+    qApp->installEventFilter(this);
+    source_->installEventFilter(this);
+    window->installEventFilter(this);
+
+    // Into the card: on the chosen row when there is one, else on its first control.
+    const QList<QWidget*> controls = card->focusableControls();
+    QWidget* first = controls.isEmpty() ? nullptr : controls.first();
+    for (QWidget* control : controls)
+        if (auto* row = qobject_cast<PopoverPickerRow*>(control); row && row->isSelected()) {
+            first = row;
+            break;
+        }
+    (first ? first : static_cast<QWidget*>(card))->setFocus(Qt::PopupFocusReason);
 }
 
 void CompatiblePopover::closed() {
-    if (window_) window_->deleteLater();
-    window_ = nullptr;
-    if (presented_) {
-        presented_ = false;
-        emit presentedChanged(false);
+    qApp->removeEventFilter(this);
+    if (source_) {
+        source_->removeEventFilter(this);
+        if (QWidget* window = source_->window()) window->removeEventFilter(this);
     }
+    PopoverCard* card = card_;
+    card_ = nullptr;
+    if (!card) return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = !focus || within(focus, card);
+    card->hide();
+    card->deleteLater();
+    // Focus goes back to the control the popover belongs to.
+    if (focusInside && source_ && source_->isVisible() && source_->isEnabled())
+        source_->setFocus(Qt::PopupFocusReason);
+}
+
+void CompatiblePopover::reposition() {
+    if (card_) card_->present(anchorInWindow());
+}
+
+bool CompatiblePopover::eventFilter(QObject* watched, QEvent* event) {
+    if (!card_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::Hide:
+            if (watched == source_) setPresented(false);
+            break;
+        case QEvent::EnabledChange:
+            if (watched == source_ && !source_->isEnabled()) setPresented(false);
+            break;
+        case QEvent::Resize:
+            if (source_ && watched == source_->window()) reposition();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || within(widget, card_)) break;
+            // A click outside closes the popover. On the control that opened it, the
+            // click only closes: it would open it again at once.
+            const bool onSource = within(widget, source_);
+            setPresented(false);
+            if (onSource) return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || !within(widget, card_)) break;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier) break;
+            switch (key->key()) {
+                case Qt::Key_Escape:
+                    setPresented(false);
+                    return true;
+                case Qt::Key_Up:
+                case Qt::Key_Down: {
+                    const QList<QWidget*> controls = card_->focusableControls();
+                    if (controls.isEmpty()) return true;
+                    qsizetype index = controls.indexOf(QApplication::focusWidget());
+                    const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                    index = index < 0 ? (step > 0 ? 0 : controls.size() - 1)
+                                      : std::clamp<qsizetype>(index + step, 0, controls.size() - 1);
+                    controls[index]->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 CompatiblePopover* compatiblePopover(QWidget* source, CompatiblePopover::Anchor anchor,
@@ -86,19 +180,29 @@ CompatiblePopover::Anchor popoverBoundsAnchor(QWidget* source) {
     return [guard] { return guard ? guard->rect() : QRect(); };
 }
 
-PopoverWindow::PopoverWindow(QWidget* content, Qt::Edge edge, QWidget* source)
-    : QWidget(source, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      content_(content),
-      edge_(edge),
-      source_(source) {
-    setAttribute(Qt::WA_TranslucentBackground);
+PopoverCard::PopoverCard(QWidget* content, Qt::Edge edge, QWidget* source, QWidget* window)
+    : QWidget(window), content_(content), edge_(edge), source_(source) {
+    setObjectName(QStringLiteral("PopoverCard"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addWidget(new UILocaleRoot(content, this));
     setArrowSide(opposite(edge));
+    hide();
 }
 
-void PopoverWindow::setArrowSide(Qt::Edge side) {
+PopoverCard* PopoverCard::containing(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* card = qobject_cast<const PopoverCard*>(w)) return const_cast<PopoverCard*>(card);
+    return nullptr;
+}
+
+QList<QWidget*> PopoverCard::focusableControls() const {
+    return KeyboardFocus::controlsInReadingOrder(this);
+}
+
+void PopoverCard::setArrowSide(Qt::Edge side) {
     arrowSide_ = side;
     const int arrow = int(kArrowLength);
     layout()->setContentsMargins(
@@ -106,7 +210,7 @@ void PopoverWindow::setArrowSide(Qt::Edge side) {
         side == Qt::RightEdge ? arrow + 1 : 1, side == Qt::BottomEdge ? arrow + 1 : 1);
 }
 
-QRectF PopoverWindow::bubbleRect() const {
+QRectF PopoverCard::bubbleRect() const {
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     switch (arrowSide_) {
         case Qt::TopEdge:
@@ -121,17 +225,13 @@ QRectF PopoverWindow::bubbleRect() const {
     return r;
 }
 
-void PopoverWindow::present(const QRect& anchor) {
-    anchor_ = anchor;
-    adjustSize();
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    resize(size);
-    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+void PopoverCard::present(const QRect& anchor) {
+    if (layout()) layout()->activate();
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    const QRect area = parentWidget() ? parentWidget()->rect() : QRect(0, 0, 1 << 15, 1 << 15);
 
     // The edge names where the arrow touches the anchor; the bubble lies beyond it.
-    // Flip to the opposite side when there is no room on the screen.
+    // Flip to the opposite side when the window has no room there.
     Qt::Edge edge = edge_;
     auto fits = [&](Qt::Edge e) {
         switch (e) {
@@ -149,7 +249,8 @@ void PopoverWindow::present(const QRect& anchor) {
     if (!fits(edge) && fits(opposite(edge))) edge = opposite(edge);
     if (opposite(edge) != arrowSide_) {
         setArrowSide(opposite(edge));
-        adjustSize();
+        layout()->activate();
+        size = sizeHint().expandedTo(minimumSizeHint());
     }
 
     QPoint origin;
@@ -171,12 +272,13 @@ void PopoverWindow::present(const QRect& anchor) {
         arrowOffset_ = std::clamp<qreal>(anchor.center().y() - y, kCornerRadius + kArrowWidth / 2,
                                          size.height() - kCornerRadius - kArrowWidth / 2);
     }
-    move(origin);
+    setGeometry(QRect(origin, size));
     show();
-    activateWindow();
+    raise();
+    update();
 }
 
-void PopoverWindow::paintEvent(QPaintEvent*) {
+void PopoverCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bubble = bubbleRect();
@@ -212,32 +314,18 @@ void PopoverWindow::paintEvent(QPaintEvent*) {
     painter.drawPath(path);
 }
 
-void PopoverWindow::mousePressEvent(QMouseEvent* event) {
-    if (!rect().contains(event->position().toPoint())) {
-        // A click on the control that opened the popover only closes it; replaying the
-        // click there would open it again at once.
-        if (source_) {
-            const QRect sourceRect(source_->mapToGlobal(QPoint(0, 0)), source_->size());
-            if (sourceRect.contains(event->globalPosition().toPoint()))
-                setAttribute(Qt::WA_NoMouseReplay);
-        }
-        close();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void PopoverWindow::keyPressEvent(QKeyEvent* event) {
+void PopoverCard::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        emit closeRequested();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void PopoverWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    emit closed();
+bool PopoverCard::focusNextPrevChild(bool next) {
+    // Tab cycles through the card's own controls.
+    KeyboardFocus::stepFocus(focusableControls(), next);
+    return true;
 }
 
 }  // namespace orvik

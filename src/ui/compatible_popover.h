@@ -9,14 +9,17 @@
 
 namespace orvik {
 
-class PopoverWindow;
+class PopoverCard;
 
-// The one way popovers are attached to a view: while presented, the content sits in a
-// popup window on a white bubble whose arrow points at the anchor from the chosen edge.
-// The arrow edge is the anchor's edge the popover hangs from: Qt::BottomEdge puts the
-// popover below the anchor with its arrow pointing up. A click outside closes it (and
-// clears `presented`); it is never detached into a window of its own. Each presentation
-// builds its content anew inside a fresh UILocaleRoot.
+// The one way popovers are attached to a view: while presented, the content sits on a
+// white card inside the source's window, above everything in it (sheets included), with
+// an arrow pointing at the anchor from the chosen edge. The arrow edge is the anchor's
+// edge the popover hangs from: Qt::BottomEdge puts the popover below the anchor with its
+// arrow pointing up. There is no backdrop: a click outside the card closes it (and clears
+// `presented`); so do Escape, hiding or disabling the source. Focus moves into the card
+// when it opens (Up and Down move between its controls, Tab cycles within it) and comes
+// back to the source when it closes. Each presentation builds its content anew inside a
+// fresh UILocaleRoot. It is never a window of its own.
 class CompatiblePopover final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CompatiblePopover)
@@ -35,21 +38,27 @@ public:
     void setPresented(bool presented);
 
     Qt::Edge arrowEdge() const { return edge_; }
-    // The popup while it is shown, else null.
-    PopoverWindow* window() const { return window_; }
+    // The card while it is shown, else null.
+    PopoverCard* card() const { return card_; }
+    // Places the card against the anchor again (after its content changed size).
+    void reposition();
 
 signals:
     void presentedChanged(bool presented);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void open();
     void closed();
+    QRect anchorInWindow() const;
 
     QPointer<QWidget> source_;
     Anchor anchor_;
     Qt::Edge edge_;
     ContentBuilder content_;
-    QPointer<PopoverWindow> window_;
+    QPointer<PopoverCard> card_;
     bool presented_ = false;
 };
 
@@ -62,10 +71,11 @@ CompatiblePopover* compatiblePopover(QWidget* source, CompatiblePopover::Anchor 
 // The anchor made of the source's bounds.
 CompatiblePopover::Anchor popoverBoundsAnchor(QWidget* source);
 
-// The popup window: a white rounded bubble with an arrow, holding the content.
-class PopoverWindow final : public QWidget {
+// The popover's card: a white rounded bubble with an arrow, holding the content, a child
+// of the window it shows in. Assistive tools find it, and its rows, in the window's tree.
+class PopoverCard final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PopoverWindow)
+    Q_DISABLE_COPY_MOVE(PopoverCard)
 
 public:
     static constexpr qreal kArrowLength = 8;
@@ -73,24 +83,30 @@ public:
     static constexpr qreal kCornerRadius = 10;
     static constexpr int kGap = 2;
 
-    PopoverWindow(QWidget* content, Qt::Edge edge, QWidget* source);
+    // Made inside `window`; `source` is the control it belongs to.
+    PopoverCard(QWidget* content, Qt::Edge edge, QWidget* source, QWidget* window);
 
     QWidget* content() const { return content_; }
+    QWidget* source() const { return source_; }
     // The anchor's edge the bubble hangs from, and the bubble's side carrying the arrow
-    // (the opposite one; both flip when the screen has no room).
+    // (the opposite one; both flip when the window has no room).
     Qt::Edge edge() const { return edge_; }
     Qt::Edge arrowSide() const { return arrowSide_; }
-    // Places the bubble against `anchor` (global coordinates) and shows it.
+    // Places the bubble against `anchor` (in the window's coordinates) and shows it.
     void present(const QRect& anchor);
+    // The controls that Up, Down and Tab move between, in order.
+    QList<QWidget*> focusableControls() const;
+    // The card that holds `widget`, if any.
+    static PopoverCard* containing(const QWidget* widget);
 
 signals:
-    void closed();
+    // Escape, or a click outside.
+    void closeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QRectF bubbleRect() const;
@@ -100,7 +116,6 @@ private:
     Qt::Edge edge_;
     Qt::Edge arrowSide_ = Qt::TopEdge;
     QPointer<QWidget> source_;
-    QRect anchor_;
     qreal arrowOffset_ = 0;  // along the arrow's edge, from the bubble's start
 };
 

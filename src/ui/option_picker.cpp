@@ -61,9 +61,8 @@ void OptionPickerBase::refresh() {
 }
 
 QList<PopoverPickerRow*> OptionPickerBase::rows() const {
-    if (!popover_->window()) return {};
-    return popover_->window()->content()->findChildren<PopoverPickerRow*>(
-        Qt::FindDirectChildrenOnly);
+    if (!popover_->card()) return {};
+    return popover_->card()->content()->findChildren<PopoverPickerRow*>(Qt::FindDirectChildrenOnly);
 }
 
 QWidget* OptionPickerBase::buildPopoverContent() {
@@ -77,7 +76,7 @@ QWidget* OptionPickerBase::buildPopoverContent() {
             isOptionSelected(i) ? PopoverPickerRow::Selection::selected
                                 : PopoverPickerRow::Selection::unselected,
             optionName(i), std::nullopt, PopoverPickerRow::Mark::radio, content);
-        // The picker as context: the popup may outlive it, and then the row does nothing.
+        // The picker as context: a row that outlives it does nothing.
         connect(row, &QAbstractButton::clicked, this, [this, i] { chooseOption(i); });
         layout->addWidget(row);
     }

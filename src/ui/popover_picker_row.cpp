@@ -1,10 +1,14 @@
 #include "ui/popover_picker_row.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
 #include "ui/fonts.h"
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 
@@ -16,6 +20,57 @@ constexpr qreal kPadH = 10, kPadV = 8, kSpacing = 8, kRadio = 16, kLineSpacing =
 QFont nameFont() { return Fonts::system(13, QFont::Medium); }
 QFont detailFont() { return Fonts::system(11, QFont::Normal); }
 
+// A choice is a radio button with its checked state; an action row a menu item. Both are
+// pressed through their press action, as a click presses them.
+class RowAccessible final : public QAccessibleWidget {
+public:
+    explicit RowAccessible(PopoverPickerRow* row)
+        : QAccessibleWidget(row, row->kind() == PopoverPickerRow::Kind::choice
+                                     ? QAccessible::RadioButton
+                                     : QAccessible::MenuItem) {}
+
+    PopoverPickerRow* row() const { return static_cast<PopoverPickerRow*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return row()->accessibleName().isEmpty() ? row()->name() : row()->accessibleName();
+            case QAccessible::Description:
+                return row()->accessibleDescription().isEmpty()
+                           ? row()->detail().value_or(QString())
+                           : row()->accessibleDescription();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (row()->kind() == PopoverPickerRow::Kind::choice) {
+            s.checkable = true;
+            s.checked = row()->isSelected();
+        }
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (row()->isEnabled()) row()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
+    if (auto* row = qobject_cast<PopoverPickerRow*>(object)) return new RowAccessible(row);
+    return nullptr;
+}
+
 }  // namespace
 
 PopoverPickerRow::PopoverPickerRow(Selection selection, const QString& name,
@@ -26,13 +81,30 @@ PopoverPickerRow::PopoverPickerRow(Selection selection, const QString& name,
       detail_(std::move(detail)),
       showsRadio_(mark == Mark::radio) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Before anything asks for the row's accessible interface (naming it does).
+    static const bool factory = [] {
+        QAccessible::installFactory(rowAccessible);
+        return true;
+    }();
+    (void)factory;
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(name);
+    KeyboardFocus::install();
 }
 
 void PopoverPickerRow::setSelected(bool selected) {
+    if (selected_ == selected) return;
     selected_ = selected;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PopoverPickerRow::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PopoverPickerRow::setName(const QString& name) {
@@ -107,6 +179,7 @@ void PopoverPickerRow::paintEvent(QPaintEvent*) {
             Qt::AlignLeft | Qt::AlignTop,
             detailMetrics.elidedText(*detail_, Qt::ElideRight, textWidth + 0.5));
     }
+    if (KeyboardFocus::showsRing(this)) KeyboardFocus::paintRing(painter, bounds, 8);
 }
 
 }  // namespace orvik

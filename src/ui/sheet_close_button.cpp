@@ -1,7 +1,9 @@
 #include "ui/sheet_close_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/symbol_image.h"
 
@@ -10,6 +12,7 @@ namespace orvik {
 SheetCloseButton::SheetCloseButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(kDiameter, kDiameter);
     setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
     setCursor(Qt::ArrowCursor);
 }
 
@@ -33,6 +36,12 @@ void SheetCloseButton::paintEvent(QPaintEvent*) {
     SymbolImage::paint(
         painter, QRectF(circle.center().x() - edge / 2, circle.center().y() - edge / 2, edge, edge),
         QStringLiteral("xmark"), Palette::textSecondary, QFont::DemiBold);
+    if (KeyboardFocus::showsRing(this)) KeyboardFocus::paintRing(painter, circle, kDiameter / 2);
+}
+
+void SheetCloseButton::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik

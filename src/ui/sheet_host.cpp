@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/button_style.h"
+#include "ui/compatible_popover.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
@@ -20,6 +21,9 @@
 
 namespace orvik {
 namespace {
+
+// Set on what a sheet disabled, until it is enabled again.
+constexpr const char* kShutOutBySheet = "shutOutBySheet";
 
 // Assistive tools see each sheet as a dialog of the window.
 QAccessibleInterface* sheetAccessible(const QString&, QObject* object) {
@@ -71,6 +75,13 @@ protected:
 
 }  // namespace
 
+bool disabledOnlyBySheet(const QWidget* widget) {
+    if (!widget || widget->isEnabled()) return false;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kShutOutBySheet).toBool()) return w == widget || widget->isEnabledTo(w);
+    return false;
+}
+
 SheetHost* SheetHost::of(QWidget* widget) {
     QWidget* window = widget->window();
     if (auto* host = window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly))
@@ -110,6 +121,7 @@ void SheetHost::present(Sheet* sheet) {
     QWidget* first =
         sheet->focusProxy() ? sheet->focusProxy() : (chain.isEmpty() ? nullptr : chain.first());
     (first ? first : static_cast<QWidget*>(sheet))->setFocus(Qt::OtherFocusReason);
+    updateReach();
     emit sheetsChanged();
 }
 
@@ -136,6 +148,7 @@ void SheetHost::sheetClosed(Sheet* sheet) {
     }
     entries_.removeIf([](const Entry& entry) { return !entry.sheet; });
     sheet->hide();
+    updateReach();
     if (entries_.isEmpty()) {
         hide();
         restoreWindow();
@@ -189,6 +202,40 @@ QSize SheetHost::windowSizeFor(const QSize& window, const QSize& wanted, const Q
     return {width, std::max(window.height(), top + wanted.height() + margin)};
 }
 
+void SheetHost::updateReach() {
+    QList<QWidget*> beneath;
+    if (Sheet* top = topSheet()) {
+        if (window_)
+            for (QObject* child : window_->children()) {
+                auto* widget = qobject_cast<QWidget*>(child);
+                if (!widget || widget == this || widget->isWindow() ||
+                    qobject_cast<PopoverCard*>(widget) ||
+                    widget->property(kStaysReachable).toBool())
+                    continue;
+                beneath.append(widget);
+            }
+        for (Sheet* sheet : sheets())
+            if (sheet != top) beneath.append(sheet);
+    }
+    // Enable first what is reachable again, then disable what is newly beneath; a widget
+    // that was disabled already is left as its owner set it.
+    for (qsizetype i = disabled_.size() - 1; i >= 0; --i) {
+        QWidget* widget = disabled_[i];
+        if (widget && beneath.contains(widget)) continue;
+        if (widget) {
+            widget->setProperty(kShutOutBySheet, QVariant());
+            widget->setEnabled(true);
+        }
+        disabled_.removeAt(i);
+    }
+    for (QWidget* widget : beneath) {
+        if (disabled_.contains(widget) || widget->testAttribute(Qt::WA_ForceDisabled)) continue;
+        widget->setProperty(kShutOutBySheet, true);
+        widget->setEnabled(false);
+        disabled_.append(widget);
+    }
+}
+
 void SheetHost::placeSheets() {
     const QSize area = size();
     for (Sheet* sheet : sheets())
@@ -240,6 +287,8 @@ void SheetHost::keepFocusInside(QWidget* now) {
     Sheet* top = topSheet();
     if (!top || !now || !window_ || now->window() != window_) return;
     if (now == top || top->isAncestorOf(now)) return;
+    // A popover opened from the sheet shows above it and takes the focus meanwhile.
+    if (PopoverCard::containing(now)) return;
     const QList<QWidget*> chain = tabChain(top);
     (chain.isEmpty() ? static_cast<QWidget*>(top) : chain.first())->setFocus(Qt::OtherFocusReason);
 }
@@ -309,7 +358,12 @@ Sheet::~Sheet() {
 }
 
 void Sheet::setContent(QWidget* content) {
+    if (content_) content_->removeEventFilter(this);
     content_ = content;
+    if (content_) {
+        content_->installEventFilter(this);
+        if (!content_->windowTitle().isEmpty()) setAccessibleName(content_->windowTitle());
+    }
     delete root_;
     root_ = new UILocaleRoot(content, this, UILocaleRoot::Look::tinted);
     root_->setGeometry(rect());
@@ -352,6 +406,14 @@ void Sheet::resizeEvent(QResizeEvent* event) {
     if (root_) root_->setGeometry(rect());
     frame_->setGeometry(rect());
     setMask(QRegion(continuousRoundedRect(rect(), kCornerRadius).toFillPolygon().toPolygon()));
+}
+
+bool Sheet::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog's name follows its title, in whatever language it is shown.
+    if (watched == content_ && event->type() == QEvent::WindowTitleChange &&
+        !content_->windowTitle().isEmpty())
+        setAccessibleName(content_->windowTitle());
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Sheet::focusNextPrevChild(bool next) {

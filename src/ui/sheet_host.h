@@ -19,7 +19,10 @@ class Sheet;
 // grows while it is shown, as far as its screen allows, and takes its own size back when
 // the last sheet closes (unless the user resized it meanwhile); where even the screen is
 // too small, the card shrinks to what there is. No card covers the area kept clear (the
-// window's own buttons). One host per window, made on demand.
+// window's own buttons). What lies beneath the top sheet (the window's content and the
+// sheets below) is disabled meanwhile, so neither the keyboard nor an assistive tool
+// reaches it either; children of the window marked with kStaysReachable (its own
+// title-bar buttons) and popovers stay usable. One host per window, made on demand.
 class SheetHost final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SheetHost)
@@ -28,6 +31,8 @@ public:
     static constexpr qreal kBackdropOpacity = 0.2;
     // Free space kept around a card, and between a card and the area kept clear.
     static constexpr int kWindowMargin = 16;
+    // A dynamic property: a child of the window that a sheet leaves reachable.
+    static constexpr const char* kStaysReachable = "staysReachableAboveSheets";
 
     // The host of `widget`'s window, made on first use.
     static SheetHost* of(QWidget* widget);
@@ -72,6 +77,8 @@ private:
     void fitWindow();
     void restoreWindow();
     void keepFocusInside(QWidget* now);
+    // Disables what lies beneath the top sheet and enables again what no longer does.
+    void updateReach();
 
     struct Entry {
         QPointer<Sheet> sheet;
@@ -83,12 +90,14 @@ private:
     // The window's geometry before it grew for the sheets, and what it grew to.
     QRect restoreGeometry_;
     QRect grownGeometry_;
+    QList<QPointer<QWidget>> disabled_;
 };
 
 // A sheet: a card with rounded corners holding `content` inside a fresh, accent-tinted
 // UILocaleRoot, sized by the content's size hint (give the content a fixed size where the
 // sheet has one). It closes through `dismiss`, which its own close, Done and Cancel
-// buttons call, and on Escape.
+// buttons call, and on Escape. Assistive tools see it as a dialog named after its title:
+// the content's window title (which it follows), or an accessible name set on the sheet.
 class Sheet : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sheet)
@@ -124,6 +133,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SheetHost;
@@ -135,6 +145,10 @@ private:
     QColor background_;
     bool open_ = false;
 };
+
+// Whether `widget` is disabled only because a sheet lies over it: it keeps drawing its
+// enabled look beneath the backdrop, as the window's content does not change under a sheet.
+bool disabledOnlyBySheet(const QWidget* widget);
 
 // The small confirmation card (clear the history, delete a template): a title and two
 // buttons, the confirming one marked destructive. Both buttons close the card; Escape

@@ -3,10 +3,13 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
+#include "ui/keyboard_focus.h"
+#include "ui/sheet_host.h"
 #include "ui/symbol_image.h"
 
 namespace orvik {
@@ -36,6 +39,7 @@ StyledButton::StyledButton(ButtonStyle style, const QString& text, QWidget* pare
     : QAbstractButton(parent), style_(std::move(style)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
     setCursor(Qt::ArrowCursor);
     if (!text.isEmpty()) setText(text);
 }
@@ -127,8 +131,23 @@ void StyledButton::paintContent(QPainter& painter) const {
 void StyledButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (isEnabled()) {
+    if (isEnabled() || disabledOnlyBySheet(this)) {
         paintContent(painter);
+        if (KeyboardFocus::showsRing(this)) {
+            const QRectF bounds = rect();
+            const bool dark = style_.fill && style_.fill->lightness() < 128;
+            switch (style_.shape) {
+                case ButtonStyle::Shape::capsule:
+                    KeyboardFocus::paintRing(painter, bounds, bounds.height() / 2, dark);
+                    break;
+                case ButtonStyle::Shape::roundedRect:
+                    KeyboardFocus::paintRing(painter, bounds, style_.cornerRadius, dark);
+                    break;
+                case ButtonStyle::Shape::none:
+                    KeyboardFocus::paintRing(painter, bounds, 6);
+                    break;
+            }
+        }
         return;
     }
     // Dimmed as a whole: label and fill are composed first, then drawn at half opacity,
@@ -146,6 +165,11 @@ void StyledButton::paintEvent(QPaintEvent*) {
     }
     painter.setOpacity(style_.disabledOpacity);
     painter.drawImage(QPointF(0, 0), layer);
+}
+
+void StyledButton::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 void StyledButton::changeEvent(QEvent* event) {

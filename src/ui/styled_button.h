@@ -55,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The label's natural size, without padding.
     QSizeF labelSize() const;
     void paintLabel(QPainter& painter, const QRectF& rect) const;

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, TheButtonsSitAtTheirInsetPlacesOverTheTopBarsLeadingSpace
     test::saveScreenshots(*window, QStringLiteral("main_window"));
 }
 
-TEST_F(MainWindowTest, TheButtonsAreNamedForAssistiveToolsAndTakeNoFocus) {
+TEST_F(MainWindowTest, TheButtonsAreNamedForAssistiveToolsAndTabReachesThem) {
     auto window = shownWindow();
     EXPECT_EQ(window->standardButton(Kind::close)->accessibleName(), QStringLiteral("Close"));
     EXPECT_EQ(window->standardButton(Kind::minimize)->accessibleName(), QStringLiteral("Minimize"));
@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, TheButtonsAreNamedForAssistiveToolsAndTakeNoFocus) {
             QAccessible::queryAccessibleInterface(window->standardButton(kind));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->role(), QAccessible::Button);
-        EXPECT_EQ(window->standardButton(kind)->focusPolicy(), Qt::NoFocus);
+        // Tab reaches them, a click does not take the focus.
+        EXPECT_EQ(window->standardButton(kind)->focusPolicy(), Qt::TabFocus);
     }
 }
 

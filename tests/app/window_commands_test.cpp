@@ -20,9 +20,9 @@
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
-#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_pane.h"
 #include "ui/settings/settings_view.h"
+#include "ui/sheet_close_button.h"
 #include "ui/sheet_host.h"
 #include "workflow/rename_log.h"
 
@@ -74,7 +74,7 @@ protected:
     QLineEdit* field;
 };
 
-TEST_F(WindowCommandsTest, TheWindowCarriesExactlyThreeCommandsAndNoRedo) {
+TEST_F(WindowCommandsTest, TheWindowCarriesItsCommandsAndNoRedo) {
     WindowCommands& commands = window->commands();
     EXPECT_EQ(commands.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates…"));
     EXPECT_EQ(commands.settingsAction()->text(), QStringLiteral("Settings…"));
@@ -82,10 +82,26 @@ TEST_F(WindowCommandsTest, TheWindowCarriesExactlyThreeCommandsAndNoRedo) {
     EXPECT_EQ(commands.settingsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(commands.undoAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(commands.checkForUpdatesAction()->shortcut().isEmpty());
-    EXPECT_EQ(window->actions().size(), 3);
+    EXPECT_EQ(commands.closeWindowAction()->text(), QStringLiteral("Close Window"));
+    EXPECT_EQ(commands.closeWindowAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(commands.quitAction()->text(), QStringLiteral("Quit Orvik"));
+    EXPECT_EQ(commands.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(window->actions().size(), 5);
     for (QAction* action : window->actions()) {
         EXPECT_NE(action->shortcut(), QKeySequence(QKeySequence::Redo));
         EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+    }
+}
+
+TEST_F(WindowCommandsTest, CtrlWAndCtrlQCloseTheWindowWhereverTheFocusIs) {
+    for (Qt::Key key : {Qt::Key_W, Qt::Key_Q}) {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        field->setFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasFocus(); }));
+        QTest::keyClick(field, key, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return !window->isVisible(); })) << int(key);
     }
 }
 

@@ -265,28 +265,10 @@ def pump_events():
 class App:
     def __init__(self, process):
         self.process = process
-        # Popups (a picker's list of options) are not children of the application on the
-        # bus: an assistive tool learns of them from the event that they show, as here.
-        self.popups = []
-        pyatspi.Registry.registerEventListener(self.shown, "object:state-changed:showing")
-
-    def shown(self, event):
-        source = event.source
-        if not event.detail1 or safe(lambda: source.get_process_id(), None) != self.process.pid:
-            return
-        # The window the shown node is in, below the application.
-        top = source
-        for _ in range(50):
-            parent = safe(lambda: top.parent)
-            if parent is None or safe(lambda: parent.getRole()) == pyatspi.ROLE_APPLICATION:
-                break
-            top = parent
-        if top not in self.popups:
-            self.popups.append(top)
 
     def roots(self):
-        """The application's top-level windows on the accessibility bus, and the popups
-        on screen."""
+        """The application's top-level windows on the accessibility bus. Popovers are in
+        the window's own tree."""
         if self.process.poll() is not None:
             raise JourneyFailure(f"orvik ended, with {self.process.returncode}")
         pump_events()
@@ -295,8 +277,7 @@ class App:
         for app in children(desktop):
             if safe(lambda: app.get_process_id(), None) == self.process.pid:
                 windows = list(children(app))
-        self.popups = [p for p in self.popups if p not in windows and showing(p)]
-        return windows + self.popups
+        return windows
 
     def find_all(self, name=None, role=None, names=None, in_lists=False, visible=True,
                  where=None):
@@ -353,7 +334,8 @@ def node_text(node):
 
 
 # Keys through the accessibility registry, as an on-screen keyboard sends them.
-KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "z": 0x7A, "comma": 0x2C}
+KEYSYMS = {"Return": 0xFF0D, "Escape": 0xFF1B, "Up": 0xFF52, "Down": 0xFF54, "z": 0x7A,
+           "comma": 0x2C}
 CONTROL_KEYCODE = 37  # Control_L in the X server's default keymap
 
 
@@ -368,11 +350,15 @@ def key(keysym, control=False):
             registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
 
 
-def click(node):
-    """A click at the middle of a node, as a pointing device or switch access gives it."""
-    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(extents.x + extents.width // 2,
-                                        extents.y + extents.height // 2, "b1c")
+def grab_focus(node):
+    """Gives a node the keyboard focus, as an assistive tool does: never a click at a
+    position, which would hide a control such a tool cannot reach."""
+    if not node.queryComponent().grabFocus():
+        raise JourneyFailure(f"{safe(lambda: node.name)!r} refused the focus")
+
+
+def checked(node):
+    return safe(lambda: node.getState().contains(pyatspi.STATE_CHECKED), False)
 
 
 def active(node):
@@ -419,7 +405,7 @@ class Journey:
     # helpers
 
     def shot(self, name):
-        # The application's windows, popups and panels included.
+        # The application's windows and panels included (popovers are inside the window).
         boxes = []
         for root in self.app.roots():
             box = safe(lambda: root.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
@@ -563,6 +549,39 @@ class Journey:
         self.shot("settings-tags")
         self.close_sheet("Add Finder tags to renamed files")
 
+    def template_picker(self):
+        """Chooses a template by name, then another with the arrows and Return, as the
+        template picker's popover offers them to the keyboard and to assistive tools."""
+        button = lambda: self.app.find(role=pyatspi.ROLE_PUSH_BUTTON, where=lambda n: any(
+            (safe(lambda: n.name) or "").startswith(t) for t in TEXTS.all("Template:")))
+        picker = wait_for("the template picker", button)
+        press(picker)
+        default = self.app.wait_text("Default settings", pyatspi.ROLE_RADIO_BUTTON)
+        assert checked(default), "no template chosen, yet 'Default settings' is not checked"
+        invoice = self.app.wait_text("Invoice", pyatspi.ROLE_RADIO_BUTTON)
+        assert not checked(invoice)
+        press(invoice)
+        wait_for("'Invoice' to be the checked row", lambda: checked(
+            self.app.text("Invoice", pyatspi.ROLE_RADIO_BUTTON)) and not checked(
+            self.app.text("Default settings", pyatspi.ROLE_RADIO_BUTTON)))
+        self.shot("template-popover")
+        # The keyboard: the focus is on a row of the popover; Down twice from "Default
+        # settings" reaches "Receipt", and Return chooses it.
+        wait_for("a row of the popover to have the focus", lambda: focused(
+            self.app.text("Default settings", pyatspi.ROLE_RADIO_BUTTON)))
+        key("Down")
+        wait_for("'Invoice' to have the focus", lambda: focused(
+            self.app.text("Invoice", pyatspi.ROLE_RADIO_BUTTON)))
+        key("Down")
+        key("Return")
+        wait_for("'Receipt' to be the checked row", lambda: checked(
+            self.app.text("Receipt", pyatspi.ROLE_RADIO_BUTTON)))
+        key("Escape")
+        self.app.gone("Receipt", pyatspi.ROLE_RADIO_BUTTON)
+        wait_for("the picker to read the template", lambda: any(
+            t in (safe(lambda: button().name) or "") for t in TEXTS.all("Receipt")))
+        wait_for("the focus back on the picker", lambda: focused(button()))
+
     def suggest_names(self):
         self.press_text("Suggest Names")
         hang = next(f for f in FIXTURES if f["name"] == "hang.txt")
@@ -629,10 +648,9 @@ class Journey:
         set_text(field, fixture["edited"])
         wait_for("the edited name in the field", lambda: node_text(field) == fixture["edited"])
         self.shot("name-editing")
-        # Return in the field ends the editing. The virtual display has no window manager
-        # to give the window the keyboard: a click in the field does, as it would for a user.
+        # Return in the field ends the editing; the field is given the keyboard first.
         if not focused(field):
-            click(field)
+            grab_focus(field)
         wait_for("the name field to have the keyboard focus", lambda: focused(field))
         key("Return")
         wait_for("the name field to close", lambda: not any(
@@ -714,9 +732,9 @@ class Journey:
 
     def undo(self):
         target = self.undo_target
-        # The keyboard on the main window, outside any text field (a click on its brand
-        # mark, which does nothing): Ctrl+Z reverts the newest rename.
-        click(self.app.find("orvik"))
+        # The keyboard on the main window, outside any text field (on the History button,
+        # given the focus as an assistive tool gives it): Ctrl+Z reverts the newest rename.
+        grab_focus(self.app.text("History", pyatspi.ROLE_PUSH_BUTTON))
         wait_for("the main window to be active", lambda: any(active(r) for r in self.app.roots()))
         wait_for("no text field to have the focus", lambda: not any(
             focused(n) for n in self.app.find_all(role=pyatspi.ROLE_TEXT, in_lists=True)))
@@ -732,8 +750,12 @@ class Journey:
         self.open_settings_tab("Language")
         picker = self.app.text("System", pyatspi.ROLE_PUSH_BUTTON)
         press(picker)
-        press(self.app.wait_text("Nederlands", pyatspi.ROLE_PUSH_BUTTON,
-                                 where=lambda n: n is not picker))
+        # The options are radio buttons in the window's tree, above the settings sheet.
+        system = self.app.wait_text("System", pyatspi.ROLE_RADIO_BUTTON)
+        assert checked(system), "the stored choice is not the checked option"
+        self.shot("language-popover")
+        press(self.app.wait_text("Nederlands", pyatspi.ROLE_RADIO_BUTTON))
+        self.app.gone("System", pyatspi.ROLE_RADIO_BUTTON)
         self.wait_setting("uiLanguage", "nl")
         TEXTS.language = "nl"
         self.app.wait_text("Interface language")
@@ -1129,7 +1151,8 @@ def main():
     return outer(args)
 
 
-STEPS = [Journey.onboarding, Journey.tags_on, Journey.add_files, Journey.suggest_names,
+STEPS = [Journey.onboarding, Journey.tags_on, Journey.add_files, Journey.template_picker,
+         Journey.suggest_names,
          Journey.relay_errors, Journey.edit_name, Journey.rename_all, Journey.history,
          Journey.undo, Journey.language_nl, Journey.watch_folder, Journey.quit,
          Journey.after_quit]

@@ -217,17 +217,17 @@ TEST(Gallery, PickerOpen) {
         QCoreApplication::processEvents();
         p->togglePopover();
         QCoreApplication::processEvents();
-        PopoverWindow* window = p->popover()->window();
+        PopoverCard* window = p->popover()->card();
         ASSERT_NE(window, nullptr);
-        const QRect sheetRect = sheet.geometry();
-        const QRect bounds = sheetRect.united(window->geometry().adjusted(-16, -16, 16, 16));
+        // The card is drawn inside the window it belongs to.
+        const QRect sheetRect(QPoint(0, 0), sheet.size());
+        const QRect bounds = sheetRect;
         for (qreal dpr : {1.0, 2.0}) {
             QImage canvas(bounds.size() * dpr, QImage::Format_ARGB32_Premultiplied);
             canvas.setDevicePixelRatio(dpr);
             canvas.fill(Palette::windowBackground);
             QPainter painter(&canvas);
             painter.drawImage(sheetRect.topLeft() - bounds.topLeft(), render(&sheet, dpr));
-            painter.drawImage(window->pos() - bounds.topLeft(), render(window, dpr));
             painter.end();
             const QString name = border == PickerBorder::bordered
                                      ? QStringLiteral("picker_open_bordered")

@@ -42,7 +42,7 @@ class OptionPickerTest : public ::testing::Test {
 protected:
     void SetUp() override { test::freshDefaults(); }
 
-    // A shown host so that the popup has somewhere to appear.
+    // A shown window for the popover card to appear in.
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     Picker* make(Bound& bound,
                  std::optional<QString> caption = QStringLiteral("Filename language:"),
@@ -91,14 +91,16 @@ TEST_F(OptionPickerTest, ClickOpensThePopoverWithOneRadioRowPerOption) {
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
     ASSERT_TRUE(picker->isPresented());
     EXPECT_EQ(spy.count(), 1);
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->windowFlags() & Qt::Popup);
+    // A card inside the window, not a window of its own.
+    EXPECT_FALSE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), host.get());
     // Hangs below the button, arrow pointing up at it.
     EXPECT_EQ(window->edge(), Qt::BottomEdge);
     EXPECT_EQ(window->arrowSide(), Qt::TopEdge);
-    EXPECT_GE(window->geometry().top(), picker->mapToGlobal(QPoint(0, picker->height())).y());
+    EXPECT_GE(window->geometry().top(), picker->mapTo(host.get(), QPoint(0, picker->height())).y());
 
     const QList<PopoverPickerRow*> rows = picker->rows();
     ASSERT_EQ(rows.size(), 5);
@@ -123,7 +125,7 @@ TEST_F(OptionPickerTest, ChoosingARowWritesTheBindingAndCloses) {
     EXPECT_EQ(bound.value, QStringLiteral("nl"));
     EXPECT_EQ(bound.writes, 1);
     EXPECT_FALSE(picker->isPresented());
-    EXPECT_EQ(picker->popover()->window(), nullptr);
+    EXPECT_EQ(picker->popover()->card(), nullptr);
     EXPECT_EQ(picker->selectedName(), QStringLiteral("Nederlands"));
     EXPECT_EQ(texts(*picker).at(1), QStringLiteral("Nederlands"));
 }
@@ -179,12 +181,12 @@ TEST_F(OptionPickerTest, RowOfAnOptionReplacedWhileOpenWritesNothing) {
     EXPECT_EQ(bound.value, QStringLiteral("en"));
 }
 
-TEST_F(OptionPickerTest, DestroyingAnOpenPickerTakesItsPopupAndRowsAlong) {
+TEST_F(OptionPickerTest, DestroyingAnOpenPickerTakesItsCardAndRowsAlong) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
     // No row may outlive its picker: a press on one would choose for a picker that is gone.
-    QPointer<PopoverWindow> window = picker->popover()->window();
+    QPointer<PopoverCard> window = picker->popover()->card();
     QPointer<PopoverPickerRow> dutch = picker->rows().at(4);
     ASSERT_FALSE(window.isNull());
     delete picker;
@@ -199,7 +201,7 @@ TEST_F(OptionPickerTest, PopoverIsNeverNarrowerThan180Points) {
         bound, std::nullopt, PickerBorder::bordered,
         {{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("b"), QStringLiteral("B")}});
     picker->togglePopover();
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
     EXPECT_GE(window->content()->width(), OptionPickerBase::kMinimumPopoverWidth);
     EXPECT_EQ(OptionPickerBase::kMinimumPopoverWidth, 180);
@@ -210,10 +212,10 @@ TEST_F(OptionPickerTest, ClickOutsideClosesThePopover) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
-    // Mouse events go to the open popup; a press outside its rectangle closes it.
-    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(-40, -40));
+    // A press anywhere in the window outside the card closes it.
+    QTest::mousePress(host.get(), Qt::LeftButton, {}, QPoint(395, 295));
     EXPECT_FALSE(picker->isPresented());
     EXPECT_EQ(bound.writes, 0);
     // And the next click on the button opens it again.
@@ -227,14 +229,14 @@ TEST_F(OptionPickerTest, ToggleClosesAnOpenPopover) {
     picker->togglePopover();
     picker->togglePopover();
     EXPECT_FALSE(picker->isPresented());
-    EXPECT_EQ(picker->popover()->window(), nullptr);
+    EXPECT_EQ(picker->popover()->card(), nullptr);
 }
 
 TEST_F(OptionPickerTest, PopoverContentSitsOnAWhiteBackground) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
     const QImage image = window->grab().toImage();
     // Inside the bubble, right of the rows' radio marks and below the arrow.
@@ -247,14 +249,10 @@ TEST_F(OptionPickerTest, ClickOnTheButtonWhileOpenOnlyClosesIt) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
-    // The press goes to the popup, which has the mouse; it lands on the button. The
-    // release then reaches the main window under the pointer.
-    const QPoint global = picker->mapToGlobal(picker->rect().center());
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(global));
-    QCoreApplication::processEvents();
-    QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, host->mapFromGlobal(global));
+    // The press closes the popover and goes no further, so the release opens nothing.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(picker->isPresented());
 }
@@ -263,7 +261,7 @@ TEST_F(OptionPickerTest, EscapeClosesThePopover) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
-    QTest::keyClick(picker->popover()->window(), Qt::Key_Escape);
+    QTest::keyClick(picker->popover()->card(), Qt::Key_Escape);
     EXPECT_FALSE(picker->isPresented());
     EXPECT_EQ(bound.writes, 0);
 }
@@ -272,7 +270,7 @@ TEST_F(OptionPickerTest, EachOpeningBuildsFreshContentInALocaleRoot) {
     Bound bound{QStringLiteral("en")};
     Picker* picker = make(bound);
     picker->togglePopover();
-    QPointer<QWidget> first = picker->popover()->window()->content();
+    QPointer<QWidget> first = picker->popover()->card()->content();
     EXPECT_NE(qobject_cast<UILocaleRoot*>(first->parentWidget()), nullptr);
     picker->togglePopover();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -189,6 +190,61 @@ TEST(SheetHostTest, AConfirmationConfirmsOnlyThroughItsConfirmingButton) {
         EXPECT_EQ(dismissed.count(), 1);
         ASSERT_EVENTUALLY(sheet.isNull());
     }
+}
+
+}  // namespace
+}  // namespace orvik
+
+namespace orvik {
+namespace {
+
+TEST(SheetModalityTest, WhatLiesBeneathIsDisabledUntilTheLastSheetClosesAndKeepsItsOwnState) {
+    Window window;
+    // A control its owner disabled, and one the sheets leave alone (a title-bar button).
+    auto* off = new QPushButton(QStringLiteral("Off"), &window.widget);
+    off->setEnabled(false);
+    auto* reachable = new QPushButton(QStringLiteral("Close"), &window.widget);
+    reachable->setProperty(SheetHost::kStaysReachable, true);
+    SheetHost* host = SheetHost::of(&window.widget);
+
+    QPointer<Sheet> lower = makeSheet({300, 200});
+    host->present(lower);
+    EXPECT_FALSE(window.button->isEnabled());
+    EXPECT_FALSE(window.field->isEnabled());
+    EXPECT_TRUE(reachable->isEnabled());
+    EXPECT_TRUE(lower->isEnabled());
+    // Out of reach, but drawn as it was.
+    EXPECT_TRUE(disabledOnlyBySheet(window.button));
+    EXPECT_FALSE(disabledOnlyBySheet(off));
+
+    QPointer<Sheet> upper = makeSheet({200, 100});
+    host->present(upper);
+    EXPECT_FALSE(lower->isEnabled());
+    EXPECT_TRUE(upper->isEnabled());
+    upper->dismiss();
+    EXPECT_TRUE(lower->isEnabled());
+    EXPECT_FALSE(window.button->isEnabled());
+    lower->dismiss();
+    EXPECT_TRUE(window.button->isEnabled());
+    EXPECT_TRUE(window.field->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_FALSE(disabledOnlyBySheet(window.button));
+}
+
+TEST(SheetModalityTest, ASheetIsADialogNamedAfterItsContentsTitle) {
+    Window window;
+    auto* content = new QWidget;
+    content->setFixedSize(200, 100);
+    content->setWindowTitle(QStringLiteral("History"));
+    auto* sheet = new Sheet(content);
+    SheetHost::of(&window.widget)->present(sheet);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(sheet);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Dialog);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("History"));
+    // It follows the title, as a change of language changes it.
+    content->setWindowTitle(QStringLiteral("Geschiedenis"));
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Geschiedenis"));
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ SupportedFormatsSheet::SupportedFormatsSheet(QWidget* parent) : QWidget(parent) 
     UILanguage::retranslate(this, [this, title, close] {
         title->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
             "Orvik", "Supported formats", "Title of the supported formats sheet")));
+        setWindowTitle(title->text());
         close->setHelp(UILanguage::text(
             QT_TRANSLATE_NOOP3("Orvik", "Done", "Tooltip of the button that closes a sheet")));
         rebuildGroups();

@@ -123,8 +123,9 @@ HistoryView::HistoryView(RenameLog& log, QWidget* parent) : QWidget(parent) {
     UILanguage::retranslate(this, [this, close] {
         title_->setText(UILanguage::text(
             QT_TRANSLATE_NOOP3("Orvik", "History", "Title of the history window")));
-        // The list has no text of its own; the window's title names it.
+        // The list has no text of its own; the window's title names it, and the sheet.
         list_->setAccessibleName(title_->text());
+        setWindowTitle(title_->text());
         const QString search = UILanguage::text(
             QT_TRANSLATE_NOOP3("Orvik", "Search history", "History: the search field"));
         search_->setPlaceholderText(search);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 
@@ -70,6 +71,15 @@ void OpenPanel::begin(QWidget* window) {
         winId();
         windowHandle()->setTransientParent(window->window()->windowHandle());
     }
+    // The keyboard goes back to the window when the panel closes, also where no window
+    // manager hands it back.
+    QPointer<QWidget> owner = window ? window->window() : nullptr;
+    connect(
+        this, &QDialog::finished, this,
+        [owner] {
+            if (owner && owner->isVisible()) owner->activateWindow();
+        },
+        Qt::SingleShotConnection);
     open();
     raise();
     // Asked for once the window is up, when the window system can give it.

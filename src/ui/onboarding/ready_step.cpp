@@ -58,6 +58,8 @@ ReadyStep::ReadyStep(QWidget* parent) : QWidget(parent) {
     layout->addSpacing(8);
     layout->addWidget(start, 0, Qt::AlignHCenter);
     connect(start, &QAbstractButton::clicked, this, &ReadyStep::finishRequested);
+    // Focus given to the step lands on its one button.
+    setFocusProxy(start);
 
     UILanguage::retranslate(this, [=, this] {
         title_->setText(UILanguage::text(

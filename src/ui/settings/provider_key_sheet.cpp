@@ -121,6 +121,7 @@ void ProviderKeySheet::retranslate() {
                                                                  "Provider-key sheet title"))
                            : UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Use your own provider",
                                                                  "Provider-key sheet title")));
+    setWindowTitle(title_->text());
     subtitle_->setText(
         hasKey ? UILanguage::text(QT_TRANSLATE_NOOP3(
                      "Orvik",

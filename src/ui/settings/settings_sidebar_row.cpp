@@ -1,10 +1,12 @@
 #include "ui/settings/settings_sidebar_row.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
 #include "ui/fonts.h"
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 #include "ui/symbol_image.h"
@@ -18,6 +20,7 @@ SettingsSidebarRow::SettingsSidebarRow(Kind kind, const QString& symbolName, QWi
     : QAbstractButton(parent), kind_(kind), symbolName_(symbolName) {
     setFont(Fonts::system(12));
     setFocusPolicy(Qt::TabFocus);
+    KeyboardFocus::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (kind_ == Kind::tab) {
         setCheckable(true);
@@ -78,6 +81,12 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, midY - metrics.height() / 2, available + 1, metrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, available));
+    if (KeyboardFocus::showsRing(this)) KeyboardFocus::paintRing(painter, rect(), kRadius);
+}
+
+void SettingsSidebarRow::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik

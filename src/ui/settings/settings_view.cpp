@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -10,16 +11,17 @@
 #include "platform/updater_model.h"
 #include "suggestion/api_key_store.h"
 #include "suggestion/template_store.h"
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
 #include "ui/settings/language_pane.h"
-#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/tags_pane.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/settings/watch_pane.h"
+#include "ui/sheet_close_button.h"
 #include "ui/ui_language.h"
 
 namespace orvik {
@@ -73,6 +75,7 @@ SettingsView::SettingsView(TemplateStore& templates, APIKeyStore& keys, QWidget*
             if (on && selectedTab() != id) selectTab(id);
         });
         sidebarLayout->addWidget(row);
+        row->installEventFilter(this);
         tabRows_.append(row);
     }
     sidebarLayout->addStretch(1);
@@ -116,6 +119,9 @@ void SettingsView::openDocumentation() {
 }
 
 void SettingsView::retranslate() {
+    // Drawn nowhere; it names the sheet for assistive tools.
+    setWindowTitle(UILanguage::text(
+        QT_TRANSLATE_NOOP3("Orvik", "Settings", "Tooltip of the button opening the settings")));
     const QString titles[] = {
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Language", "Settings tab")),
         UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Templates", "Settings tab")),
@@ -133,7 +139,18 @@ void SettingsView::retranslate() {
 
 void SettingsView::showTab() {
     const QString id = selectedTab();
-    for (qsizetype i = 0; i < tabRows_.size(); ++i) tabRows_[i]->setSelected(tabIDs()[i] == id);
+    bool anyShown = false;
+    for (qsizetype i = 0; i < tabRows_.size(); ++i) {
+        const bool shown = tabIDs()[i] == id;
+        tabRows_[i]->setSelected(shown);
+        anyShown = anyShown || shown;
+    }
+    // Tab enters the sidebar on the tab shown (the first when none is); the arrows reach
+    // the others.
+    for (qsizetype i = 0; i < tabRows_.size(); ++i) {
+        const bool stop = anyShown ? tabIDs()[i] == id : i == 0;
+        tabRows_[i]->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     if (detail_ && id == shownTab_) return;
     shownTab_ = id;
     if (detail_) {
@@ -153,6 +170,34 @@ SettingsPane* SettingsView::makePane(const QString& id) {
     if (id == u"watch") return new WatchPane;
     if (id == u"about") return new AboutPane(keys_, UpdaterModel::shared(), AppVersion::current());
     return new LanguagePane;
+}
+
+bool SettingsView::focusNextPrevChild(bool next) {
+    QList<QWidget*> order;
+    for (SettingsSidebarRow* row : tabRows_)
+        if (row->focusPolicy() & Qt::TabFocus) order.append(row);
+    if (detail_) order += KeyboardFocus::controlsInReadingOrder(detail_);
+    order << documentation_ << close_;
+    order.removeIf([](QWidget* w) { return !w->isVisible() || !w->isEnabled(); });
+    if (!KeyboardFocus::stepFocus(order, next)) return QWidget::focusNextPrevChild(next);
+    return true;
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const qsizetype index = tabRows_.indexOf(static_cast<SettingsSidebarRow*>(watched));
+        const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+        if (index >= 0 && step != 0 && key->modifiers() == Qt::NoModifier) {
+            const qsizetype target = index + step;
+            if (target >= 0 && target < tabRows_.size()) {
+                selectTab(tabIDs()[target]);
+                tabRows_[target]->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsView::resizeEvent(QResizeEvent* event) {

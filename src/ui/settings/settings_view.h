@@ -57,6 +57,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab follows the page: the sidebar (entered on the tab shown), the pane top to
+    // bottom, then Documentation and Done. Up and Down move between the tabs.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();

@@ -1,12 +1,15 @@
 #include "ui/settings/switch_toggle.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
+#include "ui/keyboard_focus.h"
 #include "ui/palette.h"
 #include "ui/rounded_shapes.h"
 #include "ui/settings/form_style.h"
+#include "ui/sheet_host.h"
 
 namespace orvik {
 namespace {
@@ -39,7 +42,7 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!isEnabled()) painter.setOpacity(0.5);
+    if (!isEnabled() && !disabledOnlyBySheet(this)) painter.setOpacity(0.5);
 
     const QRect track = switchRect();
     const QRectF textRect(0, 0, track.left() - kGap, height());
@@ -63,6 +66,13 @@ void SwitchToggle::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Palette::onAccent);
     painter.drawEllipse(knobRect);
+    if (KeyboardFocus::showsRing(this))
+        KeyboardFocus::paintRing(painter, trackF.adjusted(-2, -2, 2, 2), trackF.height() / 2 + 2);
+}
+
+void SwitchToggle::keyPressEvent(QKeyEvent* event) {
+    if (KeyboardFocus::pressOnReturn(this, event)) return;
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace orvik

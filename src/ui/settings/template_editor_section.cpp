@@ -192,6 +192,7 @@ QWidget* TemplateEditorSection::buildAddFieldPopover() {
     for (TemplateField field : missingFields()) {
         auto* row = new PopoverPickerRow(PopoverPickerRow::Selection::unselected, label(field),
                                          std::nullopt, PopoverPickerRow::Mark::none, content);
+        row->setKind(PopoverPickerRow::Kind::action);
         connect(row, &QAbstractButton::clicked, this, [this, field] { addField(field); });
         layout->addWidget(row);
     }

@@ -77,8 +77,7 @@ void TemplatePicker::refresh() {
 
 void TemplatePicker::representPopover() {
     // The bubble keeps hanging above the button when rows come or go while it is shown.
-    if (PopoverWindow* window = popover_->window())
-        window->present(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    popover_->reposition();
 }
 
 }  // namespace orvik

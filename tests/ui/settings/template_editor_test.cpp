@@ -260,7 +260,7 @@ TEST_F(TemplateEditorTest, AddFieldListsOnlyTheMissingFieldsInOrderAndAppendsThe
     TemplateEditorSection* editor = open(id);
     QTest::mouseClick(editor->chipRow()->addFieldButton(), Qt::LeftButton);
     ASSERT_TRUE(editor->addFieldPopover()->isPresented());
-    PopoverWindow* popover = editor->addFieldPopover()->window();
+    PopoverCard* popover = editor->addFieldPopover()->card();
     ASSERT_NE(popover, nullptr);
     QList<PopoverPickerRow*> rows = popover->content()->findChildren<PopoverPickerRow*>();
     QStringList names;

@@ -109,11 +109,11 @@ TEST_F(TemplatePickerTest, WithoutAChoiceItReadsDefaultAndPreviewsTheInvoice) {
     TemplatePickerPopover* content = open();
     ASSERT_NE(content, nullptr);
     // It opens above the button, arrow pointing down at it.
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->edge(), Qt::TopEdge);
     EXPECT_EQ(window->arrowSide(), Qt::BottomEdge);
-    EXPECT_LE(window->geometry().bottom(), picker->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_LE(window->geometry().bottom(), picker->mapTo(picker->window(), QPoint(0, 0)).y());
     EXPECT_EQ(content->width(), 300);
 
     EXPECT_EQ(content->defaultRow()->name(), QStringLiteral("Default settings"));
@@ -174,7 +174,7 @@ TEST_F(TemplatePickerTest, EditOpensTheSettingsOnTheTemplatesTab) {
     EXPECT_TRUE(AppUIState::shared().showingSettings());
     EXPECT_EQ(tabWhenOpened, QStringLiteral("templates"));
     EXPECT_TRUE(closedWhenOpened);
-    EXPECT_EQ(picker->popover()->window(), nullptr);
+    EXPECT_EQ(picker->popover()->card(), nullptr);
     AppUIState::shared().setShowingSettings(false);
 }
 
@@ -198,7 +198,7 @@ TEST_F(TemplatePickerTest, FollowsTheStoreAndFallsBackWhenTheChosenTemplateIsDel
                            QStringLiteral("Bills"), QStringLiteral("Untitled")}));
     EXPECT_TRUE(content->templateRows()[4]->isSelected());
     EXPECT_EQ(content->exampleText(), QStringLiteral("2025-12-17 - Squarespace"));
-    const int heightBefore = picker->popover()->window()->height();
+    const int heightBefore = picker->popover()->card()->height();
 
     store->deleteTemplate(bills);
     EXPECT_EQ(names(content->templateRows()),
@@ -212,9 +212,9 @@ TEST_F(TemplatePickerTest, FollowsTheStoreAndFallsBackWhenTheChosenTemplateIsDel
     EXPECT_EQ(texts(*picker).at(1), QStringLiteral("Default"));
     EXPECT_EQ(content->exampleText(), kInvoiceExample);
     // The bubble shrinks with its rows and still hangs above the button.
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_EVENTUALLY(window->height() < heightBefore);
-    EXPECT_LE(window->geometry().bottom(), picker->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_LE(window->geometry().bottom(), picker->mapTo(picker->window(), QPoint(0, 0)).y());
 
     // A rename in the store shows at once too.
     vm->setSelectedTemplateID(untitled);
@@ -283,7 +283,7 @@ TEST_F(TemplatePickerTest, Screenshots) {
     vm->setSelectedTemplateID(QStringLiteral("contract"));
     TemplatePickerPopover* content = open();
     ASSERT_NE(content, nullptr);
-    PopoverWindow* window = picker->popover()->window();
+    PopoverCard* window = picker->popover()->card();
     ASSERT_EVENTUALLY(window->isVisible());
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("template_picker_popover")));
     EXPECT_TRUE(test::saveScreenshots(*picker, QStringLiteral("template_picker_button")));
@@ -314,7 +314,8 @@ TEST(TemplatePickerInTheMainWindowTest, ChoosesTheBatchTemplateAndOpensTheTempla
     TemplatePickerPopover* content = picker->popoverContent();
     ASSERT_NE(content, nullptr);
     // Above the picker, which sits at the bottom of the window.
-    EXPECT_LE(picker->popover()->window()->geometry().bottom(), picker->mapToGlobal(QPoint()).y());
+    EXPECT_LE(picker->popover()->card()->geometry().bottom(),
+              picker->mapTo(picker->window(), QPoint()).y());
     EXPECT_TRUE(
         test::saveScreenshots(*view.bottomBar(), QStringLiteral("template_picker_bottom_bar")));
     PopoverPickerRow* receipt = content->templateRows()[1];

@@ -62,7 +62,18 @@ void BottomBar::refresh() {
         action_ = action;
         applyLabel();
     }
-    button_->setEnabled(action_ == Action::suggestNames ? !suggesting && pending : anyRenamable);
+    const bool enabled = action_ == Action::suggestNames ? !suggesting && pending : anyRenamable;
+    // While the run makes the button unusable the bar holds the focus for it, so that it
+    // comes back to the button (now Rename All) instead of moving on to the next control.
+    if (!enabled && button_->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+        holdsButtonFocus_ = true;
+    }
+    button_->setEnabled(enabled);
+    if (enabled && holdsButtonFocus_) {
+        holdsButtonFocus_ = false;
+        if (hasFocus()) button_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BottomBar::applyLabel() {

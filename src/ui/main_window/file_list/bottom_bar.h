@@ -34,6 +34,7 @@ private:
     QWidget* templatePicker_;
     StyledButton* button_;
     Action action_ = Action::suggestNames;
+    bool holdsButtonFocus_ = false;
     bool refreshQueued_ = false;
 };
 

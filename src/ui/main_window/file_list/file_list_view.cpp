@@ -155,10 +155,20 @@ void FileListView::setKeyboardNavigation(bool on) {
 
 void FileListView::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-        reason == Qt::ShortcutFocusReason)
-        setKeyboardNavigation(true);
+    const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::ShortcutFocusReason;
+    if (keyboard) setKeyboardNavigation(true);
     QListView::focusInEvent(event);
+    if (!keyboard || !model() || model()->rowCount() == 0) return;
+    // Tabbing in makes a row current (the first when none is) and tells assistive tools
+    // which one, as the focus within the list.
+    if (!currentIndex().isValid())
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    if (QAccessible::isActive() && currentIndex().isValid()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void FileListView::initViewItemOption(QStyleOptionViewItem* option) const {
