@@ -62,7 +62,7 @@ void TemplateStore::deleteTemplate(const QString& id) {
 
 void TemplateStore::save() {
     if (!defaults_) return;
-    if (!keepUnreadableAside()) return;  // rather unsaved than the user's list lost
+    keepUnreadableAside();
     defaults_->setData(SettingsKey::templates, NameTemplate::encodeList(templates_));
 }
 
@@ -71,24 +71,23 @@ void TemplateStore::changedList() {
     emit templatesChanged();
 }
 
-bool TemplateStore::keepUnreadableAside() {
+void TemplateStore::keepUnreadableAside() {
     if (unreadableStored_) {
-        if (defaults_->keepFileAside().isEmpty()) return false;
+        defaults_->keepFileAsideBeforeWriting();
         unreadableStored_ = false;
     }
-    if (!unreadable_) return true;
+    if (!unreadable_) return;
     // Never overwrite data kept aside earlier: the next free key takes it.
     QString key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, 1);
     for (int n = 2; defaults_->contains(key); ++n) {
         if (defaults_->data(key) == unreadable_) {
             unreadable_.reset();
-            return true;
+            return;
         }
         key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, n);
     }
     defaults_->setData(key, *unreadable_);
     unreadable_.reset();
-    return true;
 }
 
 }  // namespace orvik

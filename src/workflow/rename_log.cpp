@@ -159,10 +159,8 @@ void RenameLog::save() {
         return;  // nothing is written rather than a broken history
     }
     if (unreadableStored_) {
-        if (defaults_->keepFileAside().isEmpty()) {
-            unsaved_ = true;  // rather unsaved, and tried again, than the old history lost
-            return;
-        }
+        // Until that copy is made the store writes nothing, and keeps trying.
+        defaults_->keepFileAsideBeforeWriting();
         unreadableStored_ = false;
     }
     if (unreadable_) {
