@@ -93,15 +93,34 @@ QString Defaults::defaultFilePath() {
            QStringLiteral("/orvik/orvik.conf");
 }
 
+// The shared store outlives the application; what waits is written while the
+// application still stands, when it ends without quitting as well.
+void Defaults::writeStandardBeforeTheApplicationEnds() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        qAddPostRoutine([] {
+            std::lock_guard lock(standardMutex);
+            if (!standardStore) return;
+            standardStore->retry();
+            if (standardStore->writeFailed())
+                qCWarning(platformLog) << "the application ends with"
+                                       << standardStore->unwrittenKeys().size()
+                                       << "settings not written";
+        });
+    });
+}
+
 Defaults& Defaults::standard() {
     std::lock_guard lock(standardMutex);
     if (!standardStore) standardStore = std::make_unique<Defaults>(defaultFilePath());
+    writeStandardBeforeTheApplicationEnds();
     return *standardStore;
 }
 
 void Defaults::resetStandard(const QString& filePath) {
     std::lock_guard lock(standardMutex);
     standardStore = std::make_unique<Defaults>(filePath);
+    writeStandardBeforeTheApplicationEnds();
 }
 
 Defaults::Defaults(const QString& filePath, QObject* parent)
@@ -162,9 +181,18 @@ QString Defaults::keepAsideLocked(const QByteArray& bytes) {
 
 Defaults::~Defaults() {
     std::lock_guard lock(mutex_);
+    if (!QCoreApplication::instance()) {
+        // The shared store ends after the application, when the rest of Qt's settings
+        // machinery (and the log) may be gone: the object at hand writes what it can.
+        if (!copyOwed_ || unwritten_.isEmpty()) {
+            applyUnwrittenLocked();
+            settings_->sync();
+        }
+        return;
+    }
     writeLocked();
     if (failed_)
-        qCWarning(platformLog).nospace()
+        qCWarning(platformLog).nospace().noquote()
             << "settings store closed with " << unwritten_.size() << " changes not written ("
             << unwritten_.keys().join(u", ") << "): " << reason_;
     else
@@ -206,7 +234,7 @@ bool Defaults::writeLocked() {
         reason_ = refusalText(filePath_, size);
         if (!retryTimer_->isActive()) retryTimer_->start();
         if (!failedBefore || reason_ != reasonBefore)
-            qCWarning(platformLog).nospace()
+            qCWarning(platformLog).nospace().noquote()
                 << "settings not written (" << unwritten_.keys().join(u", ") << "): " << reason_;
     }
     return failed_ != failedBefore || reason_ != reasonBefore;
@@ -236,14 +264,18 @@ bool Defaults::tryWriteLocked() {
         // Never written over a file it could not read.
         if (settings_->status() != QSettings::NoError) return false;
     }
+    applyUnwrittenLocked();
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+void Defaults::applyUnwrittenLocked() {
     for (auto it = unwritten_.cbegin(); it != unwritten_.cend(); ++it) {
         if (it.value().isValid())
             settings_->setValue(it.key(), it.value());
         else
             settings_->remove(it.key());
     }
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
 }
 
 bool Defaults::sync() {

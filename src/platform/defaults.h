@@ -126,7 +126,9 @@ private:
     // Tries to write what is unwritten; true when the failure state or its reason changed.
     bool writeLocked();
     bool tryWriteLocked();
+    void applyUnwrittenLocked();
     void retry();
+    static void writeStandardBeforeTheApplicationEnds();
     QString keepAsideLocked(const QByteArray& bytes);
 
     QString filePath_;

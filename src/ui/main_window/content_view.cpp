@@ -21,6 +21,7 @@
 #include "ui/main_window/file_list/list_header.h"
 #include "ui/main_window/folder_access_panel.h"
 #include "ui/main_window/open_panel.h"
+#include "ui/main_window/save_failure_notice.h"
 #include "ui/main_window/section_reveal.h"
 #include "ui/main_window/top_bar.h"
 #include "ui/main_window/watch_strip.h"
@@ -140,6 +141,13 @@ void ContentView::build() {
             &ContentView::dismissUnsupportedNotice);
     noticeReveal_ = new SectionReveal(notice_, kSectionGap, this);
     body_->addWidget(noticeReveal_);
+
+    saveNotice_ = new SaveFailureNotice(*defaults_);
+    saveNoticeReveal_ = new SectionReveal(saveNotice_, kSectionGap, this);
+    body_->addWidget(saveNoticeReveal_);
+    connect(defaults_, &Defaults::writeFailureChanged, this,
+            [this] { saveNoticeReveal_->setRevealed(defaults_->writeFailed()); });
+    saveNoticeReveal_->setRevealed(defaults_->writeFailed(), SectionReveal::Transition::immediate);
 
     emptyState_ = new EmptyState;
     connect(emptyState_, &EmptyState::addFilesRequested, this, &ContentView::chooseFiles);
