@@ -103,9 +103,9 @@ void Defaults::writeStandardBeforeTheApplicationEnds() {
             if (!standardStore) return;
             standardStore->retry();
             if (standardStore->writeFailed())
-                qCWarning(platformLog) << "the application ends with"
-                                       << standardStore->unwrittenKeys().size()
-                                       << "settings not written";
+                qCWarning(platformLog)
+                    << "the application ends with" << standardStore->unwrittenKeys().size()
+                    << "settings not written";
         });
     });
 }

@@ -133,9 +133,9 @@ private:
 
     QString filePath_;
     QString keptAsidePath_;
-    QByteArray original_;     // the bytes to keep aside before the next write
-    bool copyOwed_ = false;   // a write would not keep all of the file that is not changed
-    QByteArray lastKept_;     // and where they went
+    QByteArray original_;    // the bytes to keep aside before the next write
+    bool copyOwed_ = false;  // a write would not keep all of the file that is not changed
+    QByteArray lastKept_;    // and where they went
     QString lastKeptAt_;
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/logging.h"
+
 namespace orvik {
 
 namespace {
@@ -197,6 +199,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     const CURLcode code = curl_easy_perform(handle);
     if (code != CURLE_OK) {
         const char* message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        qCWarning(platformLog) << "a request failed:" << message;
         throw TransportError(QString::fromUtf8(message));
     }
     long status = 0;

@@ -29,8 +29,7 @@ int makeFolder(const QByteArray& folder) {
 // makes no unnamed files.
 int newFileIn(const QByteArray& folder) {
     const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return unnamed;
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return unnamed;
     QByteArray name = folder + "/.orvik-write-check-XXXXXX";
     const int named = ::mkostemp(name.data(), O_CLOEXEC);
     if (named >= 0) ::unlink(name.constData());
@@ -40,7 +39,8 @@ int newFileIn(const QByteArray& folder) {
 int writeAndSync(int file, qint64 size) {
     static const QByteArray block(64 * 1024, '\0');
     for (qint64 left = std::max<qint64>(size, 1); left > 0;) {
-        const ssize_t wrote = ::write(file, block.constData(), size_t(std::min<qint64>(left, block.size())));
+        const ssize_t wrote =
+            ::write(file, block.constData(), size_t(std::min<qint64>(left, block.size())));
         if (wrote < 0) {
             if (errno == EINTR) continue;
             return errno;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/settings_keys.h"
+#include "suggestion/logging.h"
 
 namespace orvik {
 
@@ -22,6 +23,7 @@ TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
     if (const std::optional<QByteArray> data = defaults.data(SettingsKey::templates)) {
         if (auto decoded = NameTemplate::decodeList(*data)) {
             templates_ = std::move(*decoded);
+            qCDebug(suggestionLog) << "templates read:" << templates_.size();
             return;
         }
         unreadable_ = *data;
@@ -29,6 +31,8 @@ TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
     // Anything under the key that is not a list we read, data or not, is kept as the file
     // has it before the list is written anew.
     unreadableStored_ = defaults.contains(SettingsKey::templates.key);
+    if (unreadableStored_)
+        qCWarning(suggestionLog) << "the stored templates do not decode; they are kept aside";
     templates_ = NameTemplate::builtIns();
 }
 

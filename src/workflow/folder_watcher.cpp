@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "extraction/content_extractor.h"
+#include "platform/file_system_error.h"
+#include "workflow/logging.h"
 #include "workflow/name_bytes.h"
 #include "workflow/path_parts.h"
 
@@ -34,6 +36,8 @@ void FolderWatcher::start(const QString& folder, bool includeExisting) {
     if (fd < 0) return;
     const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
     if (::inotify_add_watch(fd, QFile::encodeName(folder).constData(), mask) < 0) {
+        qCWarning(workflowLog).noquote() << "the watch folder cannot be watched:"
+                                         << FileSystemError(errno).localizedDescription();
         ::close(fd);
         return;
     }
@@ -122,6 +126,7 @@ void FolderWatcher::scan() {
     });
     // Copied: the callback may replace itself or stop the watcher.
     const NewFilesCallback callback = onNewFiles_;
+    qCDebug(workflowLog) << "the watcher delivers" << fresh.size() << "new files";
     callback(fresh);
 }
 

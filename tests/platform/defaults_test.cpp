@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-
 #include <QTimer>
 #include <chrono>
 

@@ -14,6 +14,7 @@
 #include "ui/app_ui_state.h"
 #include "ui/formats/supported_formats_sheet.h"
 #include "ui/history/history_view.h"
+#include "ui/logging.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/main_window/file_list/bottom_bar.h"
@@ -349,6 +350,7 @@ void ContentView::dropEvent(QDropEvent* event) {
 }
 
 bool ContentView::handleDroppedURLs(const QList<QUrl>& urls) {
+    qCDebug(uiLog) << "a drop of" << urls.size() << "items";
     viewModel_->add(localPaths(urls), RenamerViewModel::Feedback::show);
     return true;
 }

@@ -82,7 +82,8 @@ protected:
     std::unique_ptr<ContentView> view_;
 };
 
-TEST_F(SaveFailureNoticeTest, AHistoryThatCannotBeWrittenIsSaidWithTheReasonUntilAWriteGoesThrough) {
+TEST_F(SaveFailureNoticeTest,
+       AHistoryThatCannotBeWrittenIsSaidWithTheReasonUntilAWriteGoesThrough) {
     EXPECT_TRUE(noticeGone());
     test::RefusedFolder refused(settingsFolder_, test::RefusedFolder::Way::replacedByAFile);
     ASSERT_TRUE(refused.refusing());
