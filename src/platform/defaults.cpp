@@ -99,13 +99,17 @@ void Defaults::writeStandardBeforeTheApplicationEnds() {
     static std::once_flag registered;
     std::call_once(registered, [] {
         qAddPostRoutine([] {
-            std::lock_guard lock(standardMutex);
-            if (!standardStore) return;
-            standardStore->retry();
-            if (standardStore->writeFailed())
-                qCWarning(platformLog)
-                    << "the application ends with" << standardStore->unwrittenKeys().size()
-                    << "settings not written";
+            Defaults* store = nullptr;
+            {
+                // Not held while writing: whoever hears of it may ask for the store.
+                std::lock_guard lock(standardMutex);
+                store = standardStore.get();
+            }
+            if (!store) return;
+            store->retry();
+            if (store->writeFailed())
+                qCWarning(platformLog) << "the application ends with"
+                                       << store->unwrittenKeys().size() << "settings not written";
         });
     });
 }
