@@ -93,5 +93,15 @@
         <comment>Button pausing the folder watch</comment>
         <translation>Pausar</translation>
     </message>
+    <message>
+        <source>The rename history could not be saved.</source>
+        <comment>Notice while the history cannot be written to disk; the system&apos;s reason follows on the next line</comment>
+        <translation>No se pudo guardar el historial de cambios de nombre.</translation>
+    </message>
+    <message>
+        <source>Your settings could not be saved.</source>
+        <comment>Notice while settings cannot be written to disk; the system&apos;s reason follows on the next line</comment>
+        <translation>No se pudieron guardar tus ajustes.</translation>
+    </message>
 </context>
 </TS>

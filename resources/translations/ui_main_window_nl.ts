@@ -93,5 +93,15 @@
         <comment>Button pausing the folder watch</comment>
         <translation>Pauzeren</translation>
     </message>
+    <message>
+        <source>The rename history could not be saved.</source>
+        <comment>Notice while the history cannot be written to disk; the system&apos;s reason follows on the next line</comment>
+        <translation>De hernoemgeschiedenis kon niet worden bewaard.</translation>
+    </message>
+    <message>
+        <source>Your settings could not be saved.</source>
+        <comment>Notice while settings cannot be written to disk; the system&apos;s reason follows on the next line</comment>
+        <translation>Je instellingen konden niet worden bewaard.</translation>
+    </message>
 </context>
 </TS>

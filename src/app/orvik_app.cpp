@@ -4,6 +4,7 @@
 
 #include "app/app_icon.h"
 #include "app/light_look.h"
+#include "app/logging.h"
 #include "app/main_window.h"
 #include "app/qt_translation.h"
 #include "platform/build_info.h"
@@ -22,8 +23,9 @@ OrvikApp::OrvikApp(QApplication& app) {
 
     window_ = std::make_unique<MainWindow>(UpdaterModel::shared());
     window_->show();
+    qCDebug(appLog).noquote() << "Orvik" << BuildInfo::version() << "started";
 }
 
-OrvikApp::~OrvikApp() = default;
+OrvikApp::~OrvikApp() { qCDebug(appLog) << "Orvik ends"; }
 
 }  // namespace orvik

@@ -5,14 +5,13 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include "app/logging.h"
+
 namespace orvik {
 namespace {
-
-Q_LOGGING_CATEGORY(instanceLog, "orvik.app.instance")
 
 constexpr int kAnswerTimeoutMs = 10000;
 
@@ -48,7 +47,7 @@ SingleInstance::Claim SingleInstance::claim() {
                                                        QStringLiteral("Activate"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) return Claim::handedOver;
-    qCWarning(instanceLog) << "Orvik is running already but did not answer:"
+    qCWarning(appLog) << "Orvik is running already but did not answer:"
                            << reply.errorMessage();
     return Claim::unanswered;
 }
@@ -63,7 +62,7 @@ SingleInstance::Claim SingleInstance::claimLock() {
     }
     if (lock->error() == QLockFile::LockFailedError) return Claim::handedOver;
     // A runtime folder that cannot be written does not keep Orvik from starting.
-    qCWarning(instanceLog) << "The instance lock could not be made:" << lockPath();
+    qCWarning(appLog) << "The instance lock could not be made:" << lockPath();
     return Claim::first;
 }
 

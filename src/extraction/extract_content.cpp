@@ -14,6 +14,7 @@
 
 #include "extraction/content_extractor.h"
 #include "extraction/image_content.h"
+#include "extraction/logging.h"
 #include "extraction/office_text.h"
 #include "extraction/pdf_text.h"
 #include "extraction/regular_file.h"
@@ -208,6 +209,7 @@ Extraction extractContent(const QString& path) {
         return probeAndRead(path);
     } catch (const std::exception&) {
         // Out of memory in a reader, for one: this file has no text, the batch goes on.
+        qCWarning(extractionLog) << "a reader gave up on a file; it counts as having no text";
         return Extraction::noTextFound();
     }
 }

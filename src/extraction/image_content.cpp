@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "extraction/logging.h"
 #include "platform/text.h"
 
 namespace orvik::ContentExtractor {
@@ -30,6 +31,7 @@ Extraction extractImage(const QString& path) {
             std::move(*jpeg), QStringLiteral("image/jpeg"), std::move(metadata)));
     } catch (...) {
         // Out of memory on a huge picture, for one: this file fails, the batch goes on.
+        qCWarning(extractionLog) << "a picture could not be read; it counts as having no text";
         return Extraction::noTextFound();
     }
 }

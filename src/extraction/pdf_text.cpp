@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "extraction/content_extractor.h"
+#include "extraction/logging.h"
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_layer_prefix.h"
 #include "extraction/text_recognizer.h"
@@ -20,6 +21,7 @@ Extraction extractPDF(const QString& path) {
         return extractPDF(*pages);
     } catch (...) {
         // Out of memory on a huge page, or a poppler failure: no text, as for a damaged file.
+        qCWarning(extractionLog) << "a PDF could not be read; it counts as having no text";
         return Extraction::noTextFound();
     }
 }
@@ -98,6 +100,7 @@ QString ocrPDFPage(const Poppler::Page& page) {
         const int dpi = qRound(72.0 * image.width() / page.pageSizeF().width());
         return TextRecognizer::recognise(image, dpi);
     } catch (...) {
+        qCWarning(extractionLog) << "a PDF page could not be recognised; it counts as empty";
         return QString();
     }
 }

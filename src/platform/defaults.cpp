@@ -9,6 +9,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+
+#include "platform/file_system_error.h"
+#include "platform/logging.h"
+#include "platform/write_check.h"
 
 namespace orvik {
 namespace {
@@ -58,6 +63,29 @@ void clearAbandonedLock(const QString& path) {
     if (lock.exists() && lock.size() == 0) QFile::remove(lock.filePath());
 }
 
+// About how many bytes `value` takes in the file, for asking whether that much still fits.
+qint64 approximateSize(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QByteArray:
+            return value.toByteArray().size();
+        case QMetaType::QVariantMap: {
+            qint64 size = 0;
+            const QVariantMap map = value.toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                size += it.key().size() + approximateSize(it.value());
+            return size;
+        }
+        default:
+            return value.toString().toUtf8().size();
+    }
+}
+
+// The system's text for why writing `size` bytes at `path` fails now.
+QString refusalText(const QString& path, qint64 size) {
+    const int refusal = writeRefusal(path, size);
+    return refusal ? FileSystemError(refusal).localizedDescription() : QString();
+}
+
 }  // namespace
 
 QString Defaults::defaultFilePath() {
@@ -65,19 +93,42 @@ QString Defaults::defaultFilePath() {
            QStringLiteral("/orvik/orvik.conf");
 }
 
+// The shared store outlives the application; what waits is written while the
+// application still stands, when it ends without quitting as well.
+void Defaults::writeStandardBeforeTheApplicationEnds() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        qAddPostRoutine([] {
+            Defaults* store = nullptr;
+            {
+                // Not held while writing: whoever hears of it may ask for the store.
+                std::lock_guard lock(standardMutex);
+                store = standardStore.get();
+            }
+            if (!store) return;
+            store->retry();
+            if (store->writeFailed())
+                qCWarning(platformLog) << "the application ends with"
+                                       << store->unwrittenKeys().size() << "settings not written";
+        });
+    });
+}
+
 Defaults& Defaults::standard() {
     std::lock_guard lock(standardMutex);
     if (!standardStore) standardStore = std::make_unique<Defaults>(defaultFilePath());
+    writeStandardBeforeTheApplicationEnds();
     return *standardStore;
 }
 
 void Defaults::resetStandard(const QString& filePath) {
     std::lock_guard lock(standardMutex);
     standardStore = std::make_unique<Defaults>(filePath);
+    writeStandardBeforeTheApplicationEnds();
 }
 
 Defaults::Defaults(const QString& filePath, QObject* parent)
-    : QObject(parent), filePath_(filePath) {
+    : QObject(parent), filePath_(filePath), retryTimer_(new QTimer(this)) {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     clearAbandonedLock(filePath);
     settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
@@ -91,16 +142,28 @@ Defaults::Defaults(const QString& filePath, QObject* parent)
     if (keptAsidePath_.isEmpty()) {
         QFile file(filePath);
         if (file.open(QIODevice::ReadOnly)) original_ = file.readAll();
-        writesBackAsRead_ = original_.isEmpty() || writesBackAs(*settings_, original_);
+        copyOwed_ = !original_.isEmpty() && !writesBackAs(*settings_, original_);
+        if (!copyOwed_) original_.clear();
+    } else {
+        qCWarning(platformLog) << "the settings file could not be read and was kept aside";
     }
+    qCDebug(platformLog) << "settings store opened with" << settings_->allKeys().size() << "keys";
+
+    retryTimer_->setInterval(kRetryInterval);
+    connect(retryTimer_, &QTimer::timeout, this, &Defaults::retry);
+    // What still waits is written before the application ends.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Defaults::retry);
 }
 
-QString Defaults::keepFileAside() {
+void Defaults::keepFileAsideBeforeWriting() {
     std::lock_guard lock(mutex_);
-    settings_->sync();
+    // A copy still owed is of the same file: nothing has been written to it since.
+    if (copyOwed_) return;
+    copyOwed_ = true;
     QFile file(filePath_);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    return keepAsideLocked(file.readAll());
+    // What cannot be read now is read again when the copy is made.
+    original_ = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString Defaults::keepAsideLocked(const QByteArray& bytes) {
@@ -122,31 +185,136 @@ QString Defaults::keepAsideLocked(const QByteArray& bytes) {
 
 Defaults::~Defaults() {
     std::lock_guard lock(mutex_);
-    settings_->sync();
+    if (!QCoreApplication::instance()) {
+        // The shared store ends after the application, when the rest of Qt's settings
+        // machinery (and the log) may be gone: the object at hand writes what it can.
+        if (!copyOwed_ || unwritten_.isEmpty()) {
+            applyUnwrittenLocked();
+            settings_->sync();
+        }
+        return;
+    }
+    writeLocked();
+    if (failed_)
+        qCWarning(platformLog).nospace().noquote()
+            << "settings store closed with " << unwritten_.size() << " changes not written ("
+            << unwritten_.keys().join(u", ") << "): " << reason_;
+    else
+        qCDebug(platformLog) << "settings store closed";
 }
 
 QVariant Defaults::value(const QString& key) const {
     std::lock_guard lock(mutex_);
+    const auto waiting = unwritten_.constFind(key);
+    if (waiting != unwritten_.cend()) return *waiting;
     return settings_->value(key);
 }
 
 void Defaults::setValue(const QString& key, const QVariant& value) {
+    bool failureChanged = false;
     {
         std::lock_guard lock(mutex_);
-        // The first write would drop what was read differently from how it stands: without
-        // a copy kept, nothing is written.
-        if (!writesBackAsRead_) {
-            if (keepAsideLocked(original_).isEmpty()) return;
-            writesBackAsRead_ = true;
-            original_.clear();
-        }
-        if (value.isValid())
-            settings_->setValue(key, value);
-        else
-            settings_->remove(key);
-        settings_->sync();
+        const QStringList keysBefore = failed_ ? unwritten_.keys() : QStringList();
+        unwritten_.insert(key, value);
+        failureChanged = writeLocked() || (failed_ && unwritten_.keys() != keysBefore);
     }
     announce(key);
+    if (failureChanged) emit writeFailureChanged();
+}
+
+bool Defaults::writeLocked() {
+    const bool failedBefore = failed_;
+    const QString reasonBefore = reason_;
+    if (tryWriteLocked()) {
+        unwritten_.clear();
+        failed_ = false;
+        reason_.clear();
+        retryTimer_->stop();
+        if (failedBefore) qCInfo(platformLog) << "settings written again";
+    } else {
+        qint64 size = QFileInfo(filePath_).size() + original_.size();
+        for (const QVariant& value : std::as_const(unwritten_)) size += approximateSize(value);
+        failed_ = true;
+        reason_ = refusalText(filePath_, size);
+        if (!retryTimer_->isActive()) retryTimer_->start();
+        if (!failedBefore || reason_ != reasonBefore)
+            qCWarning(platformLog).nospace().noquote()
+                << "settings not written (" << unwritten_.keys().join(u", ") << "): " << reason_;
+    }
+    return failed_ != failedBefore || reason_ != reasonBefore;
+}
+
+bool Defaults::tryWriteLocked() {
+    // A write would drop what was read differently from how it stands: without a copy
+    // kept, nothing is written.
+    if (copyOwed_ && !unwritten_.isEmpty()) {
+        if (original_.isEmpty()) {
+            QFile file(filePath_);
+            if (file.open(QIODevice::ReadOnly))
+                original_ = file.readAll();
+            else if (file.exists())
+                return false;
+        }
+        if (!original_.isEmpty() && keepAsideLocked(original_).isEmpty()) return false;
+        copyOwed_ = false;
+        original_.clear();
+    }
+    // QSettings keeps the first error it met for good: after one, only a fresh object can
+    // tell whether the next write went through.
+    if (settings_->status() != QSettings::NoError) {
+        settings_.reset();
+        settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+        settings_->setFallbacksEnabled(false);
+        // Never written over a file it could not read.
+        if (settings_->status() != QSettings::NoError) return false;
+    }
+    applyUnwrittenLocked();
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+void Defaults::applyUnwrittenLocked() {
+    for (auto it = unwritten_.cbegin(); it != unwritten_.cend(); ++it) {
+        if (it.value().isValid())
+            settings_->setValue(it.key(), it.value());
+        else
+            settings_->remove(it.key());
+    }
+}
+
+bool Defaults::sync() {
+    bool failureChanged = false;
+    bool written = false;
+    {
+        std::lock_guard lock(mutex_);
+        failureChanged = writeLocked();
+        written = !failed_;
+    }
+    if (failureChanged) emit writeFailureChanged();
+    return written;
+}
+
+void Defaults::retry() {
+    if (writeFailed()) sync();
+}
+
+bool Defaults::writeFailed() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+QStringList Defaults::unwrittenKeys() const {
+    std::lock_guard lock(mutex_);
+    return failed_ ? unwritten_.keys() : QStringList();
+}
+
+QString Defaults::writeFailureReason() const {
+    std::lock_guard lock(mutex_);
+    return reason_;
+}
+
+void Defaults::setRetryInterval(std::chrono::milliseconds interval) {
+    retryTimer_->setInterval(interval);
 }
 
 void Defaults::announce(const QString& key) {
@@ -159,6 +327,8 @@ void Defaults::announce(const QString& key) {
 
 bool Defaults::contains(const QString& key) const {
     std::lock_guard lock(mutex_);
+    const auto waiting = unwritten_.constFind(key);
+    if (waiting != unwritten_.cend()) return waiting->isValid();
     return settings_->contains(key);
 }
 
@@ -221,10 +391,5 @@ void Defaults::setDataDictionary(const QString& key, const DataDictionary& value
 }
 
 void Defaults::remove(const QString& key) { setValue(key, QVariant()); }
-
-void Defaults::sync() {
-    std::lock_guard lock(mutex_);
-    settings_->sync();
-}
 
 }  // namespace orvik

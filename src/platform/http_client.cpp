@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/string_bundle.h"
+#include "platform/logging.h"
 
 namespace orvik {
 
@@ -309,6 +310,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         const char* message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         const TransportError::Kind kind = sink.tooLarge ? TransportError::Kind::responseTooLarge
                                                         : TransportError::kindOfCurlCode(code);
+        qCWarning(platformLog) << "a request failed:" << message;
         throw TransportError(kind, QString::fromUtf8(message));
     }
     long status = 0;

@@ -11,6 +11,8 @@
 
 #include <QStringDecoder>
 
+#include "platform/logging.h"
+
 namespace orvik {
 
 namespace {
@@ -93,8 +95,11 @@ ItemList findItems(SecretService* service, const KeychainQuery& query, int flags
 }
 
 GObjectRef<SecretService> connect(ErrorHolder& error) {
-    return GObjectRef<SecretService>(
-        secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error));
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error.error);
+    if (!service)
+        qCWarning(platformLog) << "the keyring cannot be reached:"
+                               << (error.error ? error.error->message : "no reason given");
+    return GObjectRef<SecretService>(service);
 }
 
 GObjectRef<SecretService> connect() {
@@ -173,6 +178,9 @@ KeychainOutcome keychainSaveData(const QByteArray& value, const QString& service
                                           nullptr, &error.error);
     }
     secret_value_unref(secret);
+    if (!saved)
+        qCWarning(platformLog) << "the keyring did not store the item:"
+                               << (error.error ? error.error->message : "no reason given");
     return saved ? KeychainOutcome::done() : KeychainOutcome::failed(reasonOf(error));
 }
 
@@ -192,7 +200,11 @@ KeychainOutcome keychainDelete(const QString& service, const QString& account) {
     for (GList* node = items.items; node; node = node->next) {
         ErrorHolder error;
         if (!secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error.error))
+        if (!secret_item_delete_sync(SECRET_ITEM(node->data), nullptr, &error.error)) {
+            qCWarning(platformLog) << "the keyring did not remove an item:"
+                                   << (error.error ? error.error->message : "no reason given");
             return KeychainOutcome::failed(reasonOf(error));
+        }
     }
     return KeychainOutcome::done();
 }

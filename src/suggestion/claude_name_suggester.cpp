@@ -2,6 +2,7 @@
 
 #include "platform/http_client.h"
 #include "suggestion/json_decoding_error.h"
+#include "suggestion/logging.h"
 #include "suggestion/name_suggestion_error.h"
 
 namespace orvik {
@@ -135,6 +136,7 @@ NameSuggestion ClaudeNameSuggester::suggest(const FileContent& content, const QS
     const HttpResponse response = http_->send(request);
     if (response.statusCode <= 0) throw NameSuggestionError::invalidResponse();
     if (response.statusCode != 200) {
+        qCWarning(suggestionLog) << "the model provider answered HTTP" << response.statusCode;
         throw NameSuggestionError::apiError(apiErrorText(response.body, response.statusCode));
     }
 

@@ -9,6 +9,7 @@
 
 #include "platform/http_client.h"
 #include "platform/keychain.h"
+#include "suggestion/logging.h"
 #include "suggestion/name_suggestion_error.h"
 
 namespace orvik {
@@ -136,6 +137,7 @@ QString RelayClient::send(const QList<ClaudeNameSuggester::Message>& messages,
             throw NameSuggestionError::invalidResponse();
         return QString::fromStdString((*json)["text"].get<std::string>());
     }
+    qCWarning(suggestionLog) << "the relay answered HTTP" << response.statusCode;
     // Only the relay's "message" is shown; its "error" code means nothing to the user.
     if (json && json->is_object() && json->contains("error") && (*json)["error"].is_string() &&
         json->contains("message") && (*json)["message"].is_string()) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/settings_keys.h"
+#include "suggestion/logging.h"
 
 namespace orvik {
 
@@ -22,6 +23,7 @@ TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
     if (const std::optional<QByteArray> data = defaults.data(SettingsKey::templates)) {
         if (auto decoded = NameTemplate::decodeList(*data)) {
             templates_ = std::move(*decoded);
+            qCDebug(suggestionLog) << "templates read:" << templates_.size();
             return;
         }
         unreadable_ = *data;
@@ -29,6 +31,8 @@ TemplateStore::TemplateStore(Defaults& defaults, QObject* parent)
     // Anything under the key that is not a list we read, data or not, is kept as the file
     // has it before the list is written anew.
     unreadableStored_ = defaults.contains(SettingsKey::templates.key);
+    if (unreadableStored_)
+        qCWarning(suggestionLog) << "the stored templates do not decode; they are kept aside";
     templates_ = NameTemplate::builtIns();
 }
 
@@ -62,7 +66,7 @@ void TemplateStore::deleteTemplate(const QString& id) {
 
 void TemplateStore::save() {
     if (!defaults_) return;
-    if (!keepUnreadableAside()) return;  // rather unsaved than the user's list lost
+    keepUnreadableAside();
     defaults_->setData(SettingsKey::templates, NameTemplate::encodeList(templates_));
 }
 
@@ -71,24 +75,23 @@ void TemplateStore::changedList() {
     emit templatesChanged();
 }
 
-bool TemplateStore::keepUnreadableAside() {
+void TemplateStore::keepUnreadableAside() {
     if (unreadableStored_) {
-        if (defaults_->keepFileAside().isEmpty()) return false;
+        defaults_->keepFileAsideBeforeWriting();
         unreadableStored_ = false;
     }
-    if (!unreadable_) return true;
+    if (!unreadable_) return;
     // Never overwrite data kept aside earlier: the next free key takes it.
     QString key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, 1);
     for (int n = 2; defaults_->contains(key); ++n) {
         if (defaults_->data(key) == unreadable_) {
             unreadable_.reset();
-            return true;
+            return;
         }
         key = SettingsKey::keptAside(SettingsKey::templatesUnreadable, n);
     }
     defaults_->setData(key, *unreadable_);
     unreadable_.reset();
-    return true;
 }
 
 }  // namespace orvik

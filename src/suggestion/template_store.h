@@ -48,8 +48,8 @@ signals:
 
 private:
     void changedList();
-    // False when it could not be kept: nothing may be written over it then.
-    bool keepUnreadableAside();
+    // Keeps what did not decode before the list is written over it.
+    void keepUnreadableAside();
 
     QPointer<Defaults> defaults_;
     QList<NameTemplate> templates_;

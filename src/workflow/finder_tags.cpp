@@ -1,6 +1,10 @@
 #include "workflow/finder_tags.h"
 
+#include <cerrno>
+
+#include "platform/file_system_error.h"
 #include "platform/file_tags.h"
+#include "workflow/logging.h"
 
 namespace orvik::FinderTags {
 
@@ -16,7 +20,13 @@ void apply(const QStringList& tags, const QString& path) {
             additions.append(tag);
     if (additions.isEmpty()) return;
     // A file system that keeps no tags refuses the write; the rename stands regardless.
-    FileTags::write(path, current + additions);
+    if (FileTags::write(path, current + additions)) return;
+    const int refusal = errno;
+    if (refusal == ENOTSUP)
+        qCDebug(workflowLog) << "the file system keeps no tags";
+    else
+        qCWarning(workflowLog).noquote()
+            << "tags not written:" << FileSystemError(refusal).localizedDescription();
 }
 
 }  // namespace orvik::FinderTags

@@ -41,9 +41,8 @@ void store(const Defaults::DataDictionary& grants) {
     // Grants that do not all read as data are kept as the file has them before they are
     // written anew; without that copy nothing is written.
     if (defaults.contains(SettingsKey::folderBookmarks.key) &&
-        !defaults.strictDataDictionary(SettingsKey::folderBookmarks) &&
-        defaults.keepFileAside().isEmpty())
-        return;
+        !defaults.strictDataDictionary(SettingsKey::folderBookmarks))
+        defaults.keepFileAsideBeforeWriting();
     defaults.setDataDictionary(SettingsKey::folderBookmarks, grants);
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "extraction/content_extractor.h"
+#include "platform/file_system_error.h"
+#include "workflow/logging.h"
 #include "workflow/name_bytes.h"
 #include "workflow/path_parts.h"
 
@@ -56,6 +58,7 @@ void FolderWatcher::start(const QString& folder, bool includeExisting) {
     inotifyFd_ = fd;
     folder_ = folder;
     if (!watchFolder()) {
+        qCWarning(workflowLog) << "the watch folder cannot be watched";
         folder_.reset();
         closeSource();
         return;
@@ -225,6 +228,7 @@ void FolderWatcher::scan() {
     });
     // Copied: the callback may replace itself or stop the watcher.
     const NewFilesCallback callback = onNewFiles_;
+    qCDebug(workflowLog) << "the watcher delivers" << fresh.size() << "new files";
     callback(fresh);
 }
 

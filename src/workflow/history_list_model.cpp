@@ -1,6 +1,7 @@
 #include "workflow/history_list_model.h"
 
 #include "platform/text.h"
+#include "workflow/logging.h"
 #include "workflow/path_parts.h"
 
 namespace orvik {
@@ -137,6 +138,7 @@ void HistoryListModel::selectedRowsChanged(const QString& id) {
 void HistoryListModel::setLastError(std::optional<QString> error) {
     if (error == lastError_) return;
     lastError_ = std::move(error);
+    if (lastError_) qCWarning(workflowLog).noquote() << "a revert failed:" << *lastError_;
     emit lastErrorChanged();
 }
 

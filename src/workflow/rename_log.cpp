@@ -12,6 +12,7 @@
 #include "platform/settings_keys.h"
 #include "workflow/file_renamer.h"
 #include "workflow/folder_access.h"
+#include "workflow/logging.h"
 #include "workflow/path_parts.h"
 
 namespace orvik {
@@ -109,11 +110,14 @@ RenameLog::RenameLog(Defaults& defaults, QObject* parent) : QObject(parent), def
     const std::optional<QByteArray> stored = defaults.data(SettingsKey::renameLog);
     if (std::optional<QList<Entry>> decoded = stored ? decode(*stored) : std::nullopt) {
         entries_ = std::move(*decoded);
+        qCDebug(workflowLog) << "history read:" << entries_.size() << "entries";
     } else {
         if (stored) unreadable_ = *stored;
         // Anything under the key that is not a history we read, data or not, is kept as
         // the file has it before a new history is written.
         unreadableStored_ = defaults.contains(SettingsKey::renameLog.key);
+        if (unreadableStored_)
+            qCWarning(workflowLog) << "the stored history does not decode; it is kept aside";
     }
     // Nothing recorded may stay unwritten when the application ends.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -156,13 +160,13 @@ void RenameLog::save() {
     try {
         data = encode(entries_);
     } catch (const std::exception&) {
-        return;  // nothing is written rather than a broken history
+        // Nothing is written rather than a broken history.
+        qCWarning(workflowLog) << "the history could not be encoded and was not written";
+        return;
     }
     if (unreadableStored_) {
-        if (defaults_->keepFileAside().isEmpty()) {
-            unsaved_ = true;  // rather unsaved, and tried again, than the old history lost
-            return;
-        }
+        // Until that copy is made the store writes nothing, and keeps trying.
+        defaults_->keepFileAsideBeforeWriting();
         unreadableStored_ = false;
     }
     if (unreadable_) {

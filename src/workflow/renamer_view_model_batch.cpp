@@ -4,6 +4,7 @@
 #include "platform/settings_keys.h"
 #include "suggestion/name_suggestion_error.h"
 #include "suggestion/name_suggestion_service.h"
+#include "workflow/logging.h"
 #include "workflow/path_parts.h"
 #include "workflow/renamer_view_model.h"
 #include "workflow/renamer_view_model_result_channel.h"
@@ -15,6 +16,7 @@ void RenamerViewModel::suggestAll() {
     isSuggesting_ = true;
     emit isSuggestingChanged();
     runClock_.start();
+    qCDebug(workflowLog) << "suggestion run starts with" << files_.size() << "files listed";
     if (hasPending()) {
         runBatch();
     } else {
@@ -30,6 +32,7 @@ void RenamerViewModel::runBatch() {
     batch.language = filenameLanguageOption_.resolved();
     batch.nameTemplate = selectedTemplate();
     batch.includeTags = Defaults::standard().flag(SettingsKey::writeFinderTags);
+    qCDebug(workflowLog) << "suggestion batch of" << batch.queue.size() << "files";
     batch_ = std::move(batch);
     for (int i = 0; i < kMaxInFlight; ++i) enqueueNext();
     // Only when every queued file vanished before it could start; not expected, since
@@ -82,6 +85,7 @@ void RenamerViewModel::applyResult(const SuggestionResult& result) {
 
 void RenamerViewModel::finishRun() {
     lastSuggestSeconds_ = double(runClock_.nsecsElapsed()) / 1e9;
+    qCDebug(workflowLog) << "suggestion run ends after" << *lastSuggestSeconds_ << "s";
     emit lastSuggestSecondsChanged();
     isSuggesting_ = false;
     emit isSuggestingChanged();
@@ -133,6 +137,9 @@ RenamerViewModel::SuggestionResult RenamerViewModel::suggestOne(
             FileItem::Status::failed(NameSuggestionError::invalidResponse().localizedDescription());
     }
     if (before && before == found->reread(url)) result.identity = before;
+    // What the row shows, which names no file.
+    if (result.status.is(FileItem::Status::Kind::failed))
+        qCWarning(workflowLog).noquote() << "no name for a file:" << result.status.message();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "workflow/finder_renamer.h"
 #include "workflow/finder_tags.h"
 #include "workflow/folder_access.h"
+#include "workflow/logging.h"
 #include "workflow/path_parts.h"
 #include "workflow/rename_log.h"
 #include "workflow/renamer_view_model.h"
@@ -71,6 +72,7 @@ void RenamerViewModel::renameItem(int index) {
         }
     };
     auto fail = [&](const QString& message) {
+        qCWarning(workflowLog).noquote() << "a rename failed:" << message;
         if (const auto row = indexOfID(id)) {
             changeFile(*row, [&](FileItem& f) { f.status = FileItem::Status::failed(message); });
         }
@@ -127,6 +129,7 @@ void RenamerViewModel::performRename(int index, RenameWay way) {
         f.url = newPath;
         f.status = FileItem::Status::renamed();
     });
+    qCDebug(workflowLog).noquote() << "renamed file" << copy.id.toString(QUuid::WithoutBraces);
 }
 
 }  // namespace orvik

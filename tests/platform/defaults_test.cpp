@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTimer>
+#include <chrono>
 
+#include "eventually.h"
+#include "fixtures/refused_folder.h"
+#include "platform/file_system_error.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
 
@@ -108,4 +113,144 @@ TEST(DefaultsTest, AnEmptyLockLeftByAKilledWriterDoesNotStallTheNextSave) {
     EXPECT_FALSE(QFileInfo::exists(lock));
     d.setFlag(QStringLiteral("writeFinderTags"), true);
     EXPECT_TRUE(Defaults(path).flag(QStringLiteral("writeFinderTags")));
+}
+
+// MARK: writes that fail
+
+namespace {
+
+using Way = test::RefusedFolder::Way;
+constexpr Way kWays[] = {Way::locked, Way::replacedByAFile};
+
+// A store in a folder of its own, which the test can make refuse writes.
+struct RefusableStore {
+    test::TempDir dir;
+    QString folder = dir.filePath(QStringLiteral("orvik"));
+    QString path = folder + QStringLiteral("/orvik.conf");
+    Defaults store{path};
+};
+
+QString reasonFor(int refusal) { return FileSystemError(refusal).localizedDescription(); }
+
+}  // namespace
+
+TEST(DefaultsWriteFailureTest, WhatCouldNotBeWrittenIsKeptAndWrittenWithTheNextChange) {
+    for (const Way way : kWays) {
+        SCOPED_TRACE(test::RefusedFolder::name(way));
+        RefusableStore s;
+        s.store.setString(SettingsKey::uiLanguage, QStringLiteral("nl"));
+        ASSERT_FALSE(s.store.writeFailed());
+        QSignalSpy failure(&s.store, &Defaults::writeFailureChanged);
+
+        test::RefusedFolder refused(s.folder, way);
+        if (!refused.refusing()) GTEST_SKIP() << "cannot make a folder refuse writes here";
+        s.store.setData(SettingsKey::renameLog, QByteArray("[1]"));
+        EXPECT_TRUE(s.store.writeFailed());
+        EXPECT_EQ(s.store.unwrittenKeys(), QStringList{QStringLiteral("renameLog")});
+        EXPECT_EQ(s.store.writeFailureReason(), reasonFor(refused.refusal()));
+        EXPECT_EQ(failure.count(), 1);
+        // Kept in memory meanwhile, so that the application goes on with it.
+        EXPECT_EQ(s.store.data(SettingsKey::renameLog), QByteArray("[1]"));
+        s.store.setFlag(SettingsKey::writeFinderTags, true);
+        s.store.remove(SettingsKey::uiLanguage.key);
+        EXPECT_EQ(s.store.unwrittenKeys(),
+                  (QStringList{QStringLiteral("renameLog"), QStringLiteral("uiLanguage"),
+                               QStringLiteral("writeFinderTags")}));
+        EXPECT_FALSE(s.store.contains(SettingsKey::uiLanguage.key));
+        EXPECT_EQ(failure.count(), 3);
+
+        refused.giveBack();
+        s.store.setString(SettingsKey::watchFolderPath, QStringLiteral("/srv/in"));
+        EXPECT_FALSE(s.store.writeFailed());
+        EXPECT_TRUE(s.store.unwrittenKeys().isEmpty());
+        EXPECT_TRUE(s.store.writeFailureReason().isEmpty());
+        EXPECT_EQ(failure.count(), 4);
+        Defaults again(s.path);
+        EXPECT_EQ(again.data(SettingsKey::renameLog), QByteArray("[1]"));
+        EXPECT_TRUE(again.flag(SettingsKey::writeFinderTags));
+        EXPECT_FALSE(again.contains(SettingsKey::uiLanguage.key));
+        EXPECT_EQ(again.string(SettingsKey::watchFolderPath), QStringLiteral("/srv/in"));
+    }
+}
+
+TEST(DefaultsWriteFailureTest, KeepsTryingWhileWritesFailAndStopsOnceOneGoesThrough) {
+    RefusableStore s;
+    s.store.setRetryInterval(std::chrono::milliseconds(20));
+    test::RefusedFolder refused(s.folder, Way::replacedByAFile);
+    ASSERT_TRUE(refused.refusing());
+    s.store.setData(SettingsKey::renameLog, QByteArray("[2]"));
+    ASSERT_TRUE(s.store.writeFailed());
+    QSignalSpy failure(&s.store, &Defaults::writeFailureChanged);
+    // Attempts that fail the same way are not announced again.
+    QTest::qWait(100);
+    EXPECT_TRUE(s.store.writeFailed());
+    EXPECT_EQ(failure.count(), 0);
+
+    // Nothing else changes: the next attempt writes it.
+    refused.giveBack();
+    EXPECT_EVENTUALLY(!s.store.writeFailed());
+    EXPECT_EQ(failure.count(), 1);
+    EXPECT_EQ(Defaults(s.path).data(SettingsKey::renameLog), QByteArray("[2]"));
+}
+
+TEST(DefaultsWriteFailureTest, WhatWaitsIsWrittenWhenTheStoreClosesAndWhenTheApplicationQuits) {
+    {
+        test::TempDir dir;
+        const QString folder = dir.filePath(QStringLiteral("orvik"));
+        const QString path = folder + QStringLiteral("/orvik.conf");
+        {
+            Defaults closing(path);
+            test::RefusedFolder refused(folder, Way::replacedByAFile);
+            ASSERT_TRUE(refused.refusing());
+            closing.setData(SettingsKey::renameLog, QByteArray("[3]"));
+            ASSERT_TRUE(closing.writeFailed());
+        }
+        EXPECT_EQ(Defaults(path).data(SettingsKey::renameLog), QByteArray("[3]"));
+    }
+
+    RefusableStore s;
+    {
+        test::RefusedFolder refused(s.folder, Way::replacedByAFile);
+        ASSERT_TRUE(refused.refusing());
+        s.store.setData(SettingsKey::renameLog, QByteArray("[4]"));
+    }
+    // Back before the next attempt is due.
+    ASSERT_TRUE(s.store.writeFailed());
+    QTimer::singleShot(0, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_FALSE(s.store.writeFailed());
+    EXPECT_EQ(Defaults(s.path).data(SettingsKey::renameLog), QByteArray("[4]"));
+}
+
+TEST(DefaultsWriteFailureTest, ADamagedFileIsKeptAsideOnceTheFolderTakesWritesAgain) {
+    RefusableStore s;
+    s.store.setString(SettingsKey::uiLanguage, QStringLiteral("nl"));
+    const QByteArray damaged("[General]\nuiLanguage=nl\nuiLanguage=es\n");
+    {
+        QFile file(s.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    Defaults store(s.path);
+    test::RefusedFolder refused(s.folder, Way::locked);
+    if (!refused.refusing()) GTEST_SKIP() << "cannot lock a folder here";
+    // The copy cannot be made: nothing is written over the file, the change waits.
+    store.setFlag(SettingsKey::writeFinderTags, true);
+    EXPECT_TRUE(store.writeFailed());
+    EXPECT_EQ(store.writeFailureReason(), reasonFor(refused.refusal()));
+    EXPECT_TRUE(store.flag(SettingsKey::writeFinderTags));
+    EXPECT_EQ(QDir(s.folder).entryList(QDir::Files), QStringList{QStringLiteral("orvik.conf")});
+    QFile file(s.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+
+    refused.giveBack();
+    EXPECT_TRUE(store.sync());
+    const QStringList kept =
+        QDir(s.folder).entryList({QStringLiteral("orvik.conf.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(s.folder + u'/' + kept.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_TRUE(Defaults(s.path).flag(SettingsKey::writeFinderTags));
 }

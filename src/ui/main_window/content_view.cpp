@@ -14,6 +14,7 @@
 #include "ui/app_ui_state.h"
 #include "ui/formats/supported_formats_sheet.h"
 #include "ui/history/history_view.h"
+#include "ui/logging.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
 #include "ui/main_window/file_list/bottom_bar.h"
@@ -21,6 +22,7 @@
 #include "ui/main_window/file_list/list_header.h"
 #include "ui/main_window/folder_access_panel.h"
 #include "ui/main_window/open_panel.h"
+#include "ui/main_window/save_failure_notice.h"
 #include "ui/main_window/section_reveal.h"
 #include "ui/main_window/top_bar.h"
 #include "ui/main_window/watch_strip.h"
@@ -146,6 +148,13 @@ void ContentView::build() {
             &ContentView::dismissUnsupportedNotice);
     noticeReveal_ = new SectionReveal(notice_, kSectionGap, this);
     body_->addWidget(noticeReveal_);
+
+    saveNotice_ = new SaveFailureNotice(*defaults_);
+    saveNoticeReveal_ = new SectionReveal(saveNotice_, kSectionGap, this);
+    body_->addWidget(saveNoticeReveal_);
+    connect(defaults_, &Defaults::writeFailureChanged, this,
+            [this] { saveNoticeReveal_->setRevealed(defaults_->writeFailed()); });
+    saveNoticeReveal_->setRevealed(defaults_->writeFailed(), SectionReveal::Transition::immediate);
 
     emptyState_ = new EmptyState;
     connect(emptyState_, &EmptyState::addFilesRequested, this, &ContentView::chooseFiles);
@@ -348,6 +357,7 @@ void ContentView::dropEvent(QDropEvent* event) {
 }
 
 bool ContentView::handleDroppedURLs(const QList<QUrl>& urls) {
+    qCDebug(uiLog) << "a drop of" << urls.size() << "items";
     viewModel_->add(localPaths(urls), RenamerViewModel::Feedback::show);
     return true;
 }

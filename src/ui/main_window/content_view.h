@@ -21,6 +21,7 @@ class DropFeedbackNotice;
 class EmptyState;
 class FolderWatcher;
 class NameSuggestionService;
+class SaveFailureNotice;
 class SectionReveal;
 class TopBar;
 class WatchStrip;
@@ -57,6 +58,8 @@ public:
     QWidget* topBar() const;
     WatchStrip* watchStrip() const { return watchStrip_; }
     DropFeedbackNotice* dropFeedbackNotice() const { return notice_; }
+    // Shown while the settings store cannot write.
+    SaveFailureNotice* saveFailureNotice() const { return saveNotice_; }
     QWidget* listHeader() const { return listHeader_; }
     EmptyState* emptyState() const { return emptyState_; }
     // The file list inside its scroll area.
@@ -146,6 +149,8 @@ private:
     WatchStrip* watchStrip_ = nullptr;
     SectionReveal* noticeReveal_ = nullptr;
     DropFeedbackNotice* notice_ = nullptr;
+    SectionReveal* saveNoticeReveal_ = nullptr;
+    SaveFailureNotice* saveNotice_ = nullptr;
     QWidget* listHeader_ = nullptr;
     EmptyState* emptyState_ = nullptr;
     QWidget* fileList_ = nullptr;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "ui/main_window/notice_strip.h"
 
 namespace orvik {
 
@@ -10,26 +8,19 @@ class StyledButton;
 
 // The strip that says a drop or pick held nothing Orvik can rename, with the supported
 // types count and a Dismiss button. It stays until dismissed.
-class DropFeedbackNotice final : public QWidget {
+class DropFeedbackNotice final : public NoticeStrip {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DropFeedbackNotice)
 
 public:
     explicit DropFeedbackNotice(QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return title_; }
-    QLabel* detailLabel() const { return detail_; }
     StyledButton* dismissButton() const { return dismiss_; }
 
 signals:
     void dismissRequested();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    QLabel* title_;
-    QLabel* detail_;
     StyledButton* dismiss_;
 };
 

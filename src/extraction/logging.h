@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace orvik {
+
+// The log of the extraction layer, "orvik.extraction": warnings are on, debug messages off
+// until QT_LOGGING_RULES="orvik.extraction.debug=true" (or "orvik.*=true") asks for them.
+// Nothing logged holds an API key, a prompt, a file's contents or a file's name.
+Q_DECLARE_LOGGING_CATEGORY(extractionLog)
+
+}  // namespace orvik

@@ -1,0 +1,7 @@
+#include "workflow/logging.h"
+
+namespace orvik {
+
+Q_LOGGING_CATEGORY(workflowLog, "orvik.workflow", QtWarningMsg)
+
+}  // namespace orvik
