@@ -184,7 +184,8 @@ void BM_RenameFloor(benchmark::State& state) {
         for (int i = 0; ok && i < files; ++i)
             ok = renameat2(dir, from[i].constData(), dir, to[i].constData(), RENAME_NOREPLACE) == 0;
         const int out = ::open(historyPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ok = ok && out >= 0 && ::write(out, history.constData(), history.size()) == history.size() &&
+        ok = ok && out >= 0 &&
+             ::write(out, history.constData(), history.size()) == history.size() &&
              ::fsync(out) == 0;
         if (out >= 0) ::close(out);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -35,19 +35,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const FileItem& f = viewModel_->files().at(index.row());
     switch (role) {
         case Qt::DisplayRole:
-        case FileNameRole:
             return PathParts::lastComponent(f.url);
         case Qt::EditRole:
         case SuggestedNameRole:
             return f.suggestedName;
-        case Qt::ToolTipRole:
-            return f.status.message();
         case IdRole:
             return f.id;
         case UrlRole:
             return f.url;
-        case ExtensionRole:
-            return PathParts::extension(f.url);
         case StatusKindRole:
             return int(f.status.kind());
         case StatusMessageRole:
@@ -56,12 +51,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return f.suggestedTags;
         case PreviousNameRole:
             return f.previousName ? QVariant(*f.previousName) : QVariant();
-        case ByteSizeRole:
-            return f.byteSize;
-        case SymbolNameRole:
-            return f.symbolName();
-        case IsRenamableRole:
-            return f.isRenamable();
         default:
             return {};
     }
@@ -86,16 +75,11 @@ QHash<int, QByteArray> FileListModel::roleNames() const {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(IdRole, "id");
     names.insert(UrlRole, "url");
-    names.insert(FileNameRole, "fileName");
-    names.insert(ExtensionRole, "extension");
     names.insert(StatusKindRole, "statusKind");
     names.insert(StatusMessageRole, "statusMessage");
     names.insert(SuggestedNameRole, "suggestedName");
     names.insert(SuggestedTagsRole, "suggestedTags");
     names.insert(PreviousNameRole, "previousName");
-    names.insert(ByteSizeRole, "byteSize");
-    names.insert(SymbolNameRole, "symbolName");
-    names.insert(IsRenamableRole, "isRenamable");
     return names;
 }
 

@@ -30,7 +30,7 @@ FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
       viewModel_(viewModel),
       model_(new FileListModel(&viewModel, this)),
       fades_(new StatusFades(*model_, FileListModel::StatusKindRole, this)),
-      delegate_(new FileRowDelegate(*model_, *fades_, this)),
+      delegate_(new FileRowDelegate(*fades_, this)),
       relayout_(new QTimer(this)) {
     FileListAccessible::install();
     setModel(model_);
@@ -87,7 +87,9 @@ int FileListView::editingRow() const {
 
 bool FileListView::beginEditing(int row) {
     const QModelIndex index = model_->index(row);
-    if (!index.isValid() || !FileRowLayout::showsNameBox(viewModel_.files().at(row))) return false;
+    if (!index.isValid() || !FileRowLayout::showsNameBox(
+                                FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
+        return false;
     if (NameEditor* editor = nameEditor(); editor && delegate_->editingIndex() == index) {
         // Already editing: nothing more to open.
         editor->setFocus(Qt::OtherFocusReason);
@@ -99,17 +101,19 @@ bool FileListView::beginEditing(int row) {
 }
 
 void FileListView::renameRow(int row) {
-    if (row < 0 || row >= viewModel_.fileCount()) return;
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid()) return;
     // Renaming may open the folder-access panel, which runs an event loop: take the id
     // now.
-    const QUuid id = viewModel_.files().at(row).id;
+    const QUuid id = index.data(FileListModel::IdRole).toUuid();
     viewModel_.rename(id);
 }
 
 bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only rows that show the name box have a field to open.
-    if (!event && index.isValid() && index.row() < viewModel_.fileCount() &&
-        !FileRowLayout::showsNameBox(viewModel_.files().at(index.row())))
+    if (!event && index.isValid() &&
+        !FileRowLayout::showsNameBox(
+            FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
         return false;
     return QListView::edit(index, trigger, event);
 }
@@ -260,7 +264,8 @@ void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     // file was renamed); nothing of the field is written back.
     const int editing = editingRow();
     if (editing >= first && editing <= last &&
-        !FileRowLayout::showsNameBox(viewModel_.files().at(editing)))
+        !FileRowLayout::showsNameBox(
+            FileRowDelegate::itemAt(model_->index(editing), FileRowDelegate::Detail::height)))
         closeEditor(nameEditor(), QAbstractItemDelegate::NoHint);
 
     // Past QListView's own handler, which schedules a layout of every row for any change,

@@ -69,7 +69,9 @@ StatusPillPainter::Colors StatusPillPainter::colors(Kind kind) {
 QFont StatusPillPainter::font() { return Fonts::system(11, QFont::Medium); }
 
 StatusPillPainter::StatusPillPainter()
-    : font_(font()), metrics_(font_), height_(std::ceil(metrics_.height() + 2 * kVerticalPadding)) {}
+    : font_(font()),
+      metrics_(font_),
+      height_(std::ceil(metrics_.height() + 2 * kVerticalPadding)) {}
 
 qreal StatusPillPainter::textWidth(const QString& text) const {
     auto it = widths_.constFind(text);
