@@ -28,10 +28,11 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        !viewModel_) {
+    // Asked several times of every row whenever the list is laid out: a bounds check, not
+    // checkIndex's walk.
+    if (!viewModel_ || index.model() != this || index.row() < 0 ||
+        index.row() >= viewModel_->files().size() || index.column() != 0)
         return {};
-    }
     const FileItem& f = viewModel_->files().at(index.row());
     switch (role) {
         case Qt::DisplayRole:

@@ -76,20 +76,24 @@ FileItem::Status statusOf(FileItem::Status::Kind kind, const QString& message) {
 }  // namespace
 
 FileItem FileRowDelegate::itemAt(const QModelIndex& index, Detail detail) {
+    // Asked of every row at each layout of the list: the values are taken out of the
+    // variants as the types they are, never converted.
     FileItem item;
     if (!index.isValid()) return item;
-    const auto kind = FileItem::Status::Kind(index.data(FileListModel::StatusKindRole).toInt());
+    const auto kind =
+        FileItem::Status::Kind(qvariant_cast<int>(index.data(FileListModel::StatusKindRole)));
     // A row's height needs the status, the names it shows and whether it has tags.
-    item.status = statusOf(kind, kind == FileItem::Status::Kind::failed
-                                     ? index.data(FileListModel::StatusMessageRole).toString()
-                                     : QString());
-    item.suggestedName = index.data(FileListModel::SuggestedNameRole).toString();
-    item.suggestedTags = index.data(FileListModel::SuggestedTagsRole).toStringList();
+    item.status =
+        statusOf(kind, kind == FileItem::Status::Kind::failed
+                           ? qvariant_cast<QString>(index.data(FileListModel::StatusMessageRole))
+                           : QString());
+    item.suggestedName = qvariant_cast<QString>(index.data(FileListModel::SuggestedNameRole));
+    item.suggestedTags = qvariant_cast<QStringList>(index.data(FileListModel::SuggestedTagsRole));
     if (const QVariant previous = index.data(FileListModel::PreviousNameRole); previous.isValid())
-        item.previousName = previous.toString();
+        item.previousName = qvariant_cast<QString>(previous);
     if (detail == Detail::all) {
-        item.id = index.data(FileListModel::IdRole).toUuid();
-        item.url = index.data(FileListModel::UrlRole).toString();
+        item.id = qvariant_cast<QUuid>(index.data(FileListModel::IdRole));
+        item.url = qvariant_cast<QString>(index.data(FileListModel::UrlRole));
     }
     return item;
 }
