@@ -48,33 +48,6 @@ QString FileRowDelegate::placeholderText() {
                                                "Placeholder of a file row's empty suggested name"));
 }
 
-namespace {
-
-FileItem::Status statusOf(FileItem::Status::Kind kind, const QString& message) {
-    using Kind = FileItem::Status::Kind;
-    switch (kind) {
-        case Kind::failed:
-            return FileItem::Status::failed(message);
-        case Kind::pending:
-            return FileItem::Status::pending();
-        case Kind::processing:
-            return FileItem::Status::processing();
-        case Kind::suggested:
-            return FileItem::Status::suggested();
-        case Kind::renamed:
-            return FileItem::Status::renamed();
-        case Kind::alreadyRenamed:
-            return FileItem::Status::alreadyRenamed();
-        case Kind::noTextFound:
-            return FileItem::Status::noTextFound();
-        case Kind::notSupportedYet:
-            return FileItem::Status::notSupportedYet();
-    }
-    return FileItem::Status::pending();
-}
-
-}  // namespace
-
 FileItem FileRowDelegate::itemAt(const QModelIndex& index, Detail detail) {
     // Asked of every row at each layout of the list: the values are taken out of the
     // variants as the types they are, never converted.
@@ -82,11 +55,12 @@ FileItem FileRowDelegate::itemAt(const QModelIndex& index, Detail detail) {
     if (!index.isValid()) return item;
     const auto kind =
         FileItem::Status::Kind(qvariant_cast<int>(index.data(FileListModel::StatusKindRole)));
-    // A row's height needs the status, the names it shows and whether it has tags.
-    item.status =
-        statusOf(kind, kind == FileItem::Status::Kind::failed
-                           ? qvariant_cast<QString>(index.data(FileListModel::StatusMessageRole))
-                           : QString());
+    // A row's height needs the status, the names it shows and whether it has tags; not a
+    // failure's message.
+    const bool message = kind == FileItem::Status::Kind::failed && detail == Detail::all;
+    item.status = FileItem::Status::of(
+        kind,
+        message ? qvariant_cast<QString>(index.data(FileListModel::StatusMessageRole)) : QString());
     item.suggestedName = qvariant_cast<QString>(index.data(FileListModel::SuggestedNameRole));
     item.suggestedTags = qvariant_cast<QStringList>(index.data(FileListModel::SuggestedTagsRole));
     if (const QVariant previous = index.data(FileListModel::PreviousNameRole); previous.isValid())

@@ -27,7 +27,7 @@ public:
     explicit FileRowDelegate(const StatusFades& fades, QObject* parent = nullptr);
 
     // The file of a row as its roles give it: everything a row shows (`all`), or only
-    // what its height depends on (`height`: no id, no location).
+    // what its height depends on (`height`: no id, no location, no failure message).
     enum class Detail { height, all };
     static FileItem itemAt(const QModelIndex& index, Detail detail = Detail::all);
 
