@@ -21,10 +21,13 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "bench_support.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
+#include "suggestion/name_suggestion_error.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
 #include "test_support.h"
@@ -218,13 +221,20 @@ void BM_ScrollFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Answers at once, as a model that keeps up with the batch would.
+// Answers at once, as a model that keeps up with the batch would, with tags; one file in
+// seven fails with a message. Both make a row taller, so the list lays its rows out again.
 class QuickSuggester final : public NameSuggestionService {
 public:
     NameSuggestion suggest(const FileContent&, const QString& originalName, FilenameLanguage,
                            const std::optional<NameTemplate>&, bool) override {
-        return {QStringLiteral("Invoice ACME ") + originalName, {}};
+        if (calls_.fetch_add(1) % 7 == 0)
+            throw NameSuggestionError::apiError(QStringLiteral("Overloaded, try again later."));
+        return {QStringLiteral("Invoice ACME ") + originalName,
+                {QStringLiteral("invoice"), QStringLiteral("acme")}};
     }
+
+private:
+    std::atomic<int> calls_{0};
 };
 
 constexpr int kManyRows = 100000;
@@ -299,6 +309,7 @@ void BM_LongestStallWithAHundredThousandRows(benchmark::State& state) {
             worstQuery = std::max(worstQuery, asked.nsecsElapsed());
         });
         const int pendingBefore = vm.fileCount();
+        Defaults::standard().setFlag(SettingsKey::writeFinderTags, true);
         vm.suggestAll();
         lastTick = clock.nsecsElapsed();
         probe.start();
@@ -310,7 +321,9 @@ void BM_LongestStallWithAHundredThousandRows(benchmark::State& state) {
         tool.stop();
         int done = 0;
         for (const FileItem& f : vm.files())
-            if (f.status.is(FileItem::Status::Kind::suggested)) ++done;
+            if (f.status.is(FileItem::Status::Kind::suggested) ||
+                f.status.is(FileItem::Status::Kind::failed))
+                ++done;
         // The run ends with the list (results still on their way are dropped).
         vm.clear();
         QCoreApplication::processEvents();
