@@ -17,6 +17,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "extraction/content_extractor.h"
 #include "extraction/extract_content.h"
 #include "extraction/office_text.h"
@@ -271,18 +272,11 @@ int dump(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // Settings are read from a throwaway home, never the user's own.
-    QTemporaryDir home;
-    orvik::test::setTestHome(home.path());
-    orvik::Defaults::resetStandard(home.filePath(QStringLiteral("orvik.conf")));
-
-    if (argc >= 2 && std::strcmp(argv[1], "--dump") == 0) return dump(argc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    orvik::bench::Run how;
+    how.app = orvik::bench::App::gui;
+    how.prepare = [](int argc, char** argv) -> std::optional<int> {
+        if (argc >= 2 && std::strcmp(argv[1], "--dump") == 0) return dump(argc, argv);
+        return std::nullopt;
+    };
+    return orvik::bench::run(argc, argv, how);
 }

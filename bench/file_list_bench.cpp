@@ -3,7 +3,9 @@
 // first frame), the time to paint one full frame of the visible rows while scrolling from
 // top to bottom (median, 99th percentile and worst), and the peak resident memory. Goals:
 // adds under 100 ms in all (one drop of a folder, and 100 drops of 100 files), frames under 4 ms
-// median and 16 ms worst, under 150 MB.
+// median and 16 ms worst, under 150 MB. And the longest stall of the main thread with
+// 100,000 rows while a suggestion run's results arrive and an assistive tool reads the
+// rows: goal under 100 ms.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -13,13 +15,19 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAccessible>
+#include <QEventLoop>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "bench_support.h"
 #include "platform/defaults.h"
+#include "platform/settings_keys.h"
+#include "suggestion/name_suggestion_error.h"
 #include "suggestion/name_suggestion_service.h"
 #include "suggestion/template_store.h"
 #include "test_support.h"
@@ -213,15 +221,128 @@ void BM_ScrollFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Answers at once, as a model that keeps up with the batch would, with tags; one file in
+// seven fails with a message. Both make a row taller, so the list lays its rows out again.
+class QuickSuggester final : public NameSuggestionService {
+public:
+    NameSuggestion suggest(const FileContent&, const QString& originalName, FilenameLanguage,
+                           const std::optional<NameTemplate>&, bool) override {
+        if (calls_.fetch_add(1) % 7 == 0)
+            throw NameSuggestionError::apiError(QStringLiteral("Overloaded, try again later."));
+        return {QStringLiteral("Invoice ACME ") + originalName,
+                {QStringLiteral("invoice"), QStringLiteral("acme")}};
+    }
+
+private:
+    std::atomic<int> calls_{0};
+};
+
+constexpr int kManyRows = 100000;
+
+// 100,000 small text files, made once.
+QString manyFiles() {
+    static const QString made = [] {
+        const QString root = scratch().filePath(QStringLiteral("many"));
+        for (int i = 0; i < kManyRows; ++i) {
+            const QString dir = root + QStringLiteral("/part %1").arg(i / 2000);
+            if (i % 2000 == 0) QDir().mkpath(dir);
+            QFile f(dir + QStringLiteral("/Scanned letter %1.txt").arg(i));
+            f.open(QIODevice::WriteOnly);
+            f.write("Invoice 2024-0815 from ACME for the office printer, due in March.");
+        }
+        return root;
+    }();
+    return made;
+}
+
+// With 100,000 rows listed, a suggestion run delivers results for 3 s while an assistive
+// tool reads rows all over the list every 20 ms (names, descriptions, states, places),
+// as a screen reader's queries do. A 1 ms timer probes the event loop: the longest gap
+// between its ticks is the longest stall. The intake of the rows itself is one step of
+// the main thread, counted apart.
+void BM_LongestStallWithAHundredThousandRows(benchmark::State& state) {
+    const QString root = manyFiles();
+    stores();
+    for (auto _ : state) {
+        RenamerViewModel vm{std::make_shared<QuickSuggester>(), stores().templates, stores().log};
+        FileListView view{vm};
+        view.resize(1080, 560);
+        view.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer intake;
+        intake.start();
+        vm.add({root}, RenamerViewModel::Feedback::show);
+        QCoreApplication::processEvents();
+        const double intakeSeconds = double(intake.nsecsElapsed()) / 1e9;
+        if (vm.fileCount() != kManyRows) state.SkipWithError("not every file was added");
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0, worstGap = 0, worstQuery = 0;
+        int queries = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            worstGap = std::max(worstGap, now - lastTick);
+            lastTick = now;
+        });
+        QTimer tool;
+        tool.setInterval(20);
+        QObject::connect(&tool, &QTimer::timeout, [&] {
+            QElapsedTimer asked;
+            asked.start();
+            const int count = list->childCount();
+            for (int k = 0; k < 20 && count > 0; ++k) {
+                const int row = k < 5 ? k : int((qint64(queries) * 7919 + k * 4999) % count);
+                QAccessibleInterface* item = list->child(row);
+                if (!item) continue;
+                benchmark::DoNotOptimize(item->text(QAccessible::Name).size());
+                benchmark::DoNotOptimize(item->text(QAccessible::Description).size());
+                benchmark::DoNotOptimize(item->state().offscreen);
+                benchmark::DoNotOptimize(item->rect().top());
+                benchmark::DoNotOptimize(list->indexOfChild(item));
+            }
+            ++queries;
+            worstQuery = std::max(worstQuery, asked.nsecsElapsed());
+        });
+        const int pendingBefore = vm.fileCount();
+        Defaults::standard().setFlag(SettingsKey::writeFinderTags, true);
+        vm.suggestAll();
+        lastTick = clock.nsecsElapsed();
+        probe.start();
+        tool.start();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        probe.stop();
+        tool.stop();
+        int done = 0;
+        for (const FileItem& f : vm.files())
+            if (f.status.is(FileItem::Status::Kind::suggested) ||
+                f.status.is(FileItem::Status::Kind::failed))
+                ++done;
+        // The run ends with the list (results still on their way are dropped).
+        vm.clear();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(worstGap) / 1e9);
+        state.counters["worstStall_ms"] = double(worstGap) / 1e6;
+        state.counters["worstQuery_ms"] = double(worstQuery) / 1e6;
+        state.counters["queries"] = queries;
+        state.counters["results"] = done;
+        state.counters["intake_ms"] = intakeSeconds * 1000;
+        if (pendingBefore != kManyRows) state.SkipWithError("the rows were not all pending");
+    }
+}
+BENCHMARK(BM_LongestStallWithAHundredThousandRows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    orvik::test::setTestHome(scratch().path());
-    orvik::Defaults::resetStandard(scratch().filePath(QStringLiteral("home/orvik.conf")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::widgets);
 }

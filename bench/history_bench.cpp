@@ -74,9 +74,5 @@ BENCHMARK(BM_ListWatchedFolder)->Arg(100)->Arg(5000)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    orvik::test::setTestHome(scratch().path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::headless);
 }

@@ -117,12 +117,5 @@ BENCHMARK(BM_ScrollThroughAThousandEntries)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    orvik::test::setTestHome(scratch().path());
-    QApplication app(argc, argv);
-    orvik::Defaults::resetStandard(scratch().filePath(QStringLiteral("orvik.conf")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::widgets);
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "extraction/image_content.h"
 #include "fixtures/image_fixtures.h"
 #include "test_support.h"
@@ -235,31 +236,32 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    orvik::bench::Run how;
+    how.reporter = &reporter;
     // The fixtures are written by a child process, so that the memory the encoders leave
     // behind does not count in this process's peak.
-    files();
-    const pid_t writer = fork();
-    if (writer == 0) {
-        jpeg24();
-        heic12();
-        tinyJpeg();
-        for (int i = 0; i < 5; ++i) {
-            fiftyMegapixels(i);
-            heic50(i);
+    how.prepare = [](int, char**) -> std::optional<int> {
+        files();
+        const pid_t writer = fork();
+        if (writer == 0) {
+            jpeg24();
+            heic12();
+            tinyJpeg();
+            for (int i = 0; i < 5; ++i) {
+                fiftyMegapixels(i);
+                heic50(i);
+            }
+            std::fflush(nullptr);
+            _exit(0);
         }
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "cannot write the fixtures\n");
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        int status = 0;
+        if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cannot write the fixtures\n");
+            return 1;
+        }
+        return std::nullopt;
+    };
+    return orvik::bench::run(argc, argv, how);
 }

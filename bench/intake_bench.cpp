@@ -27,17 +27,13 @@ namespace {
 
 using namespace orvik;
 using bench::NoSuggester;
-
-QTemporaryDir* scratch() {
-    static QTemporaryDir dir;
-    return &dir;
-}
+using bench::scratch;
 
 // A tree of `count` small files, 1000 per folder, made once per size.
 QString tree(int count) {
     static std::map<int, QString> made;
     if (auto it = made.find(count); it != made.end()) return it->second;
-    const QString root = scratch()->filePath(QStringLiteral("tree-%1").arg(count));
+    const QString root = scratch().filePath(QStringLiteral("tree-%1").arg(count));
     for (int i = 0; i < count; ++i) {
         const QString folder = root + QStringLiteral("/d%1").arg(i / 1000);
         if (i % 1000 == 0) QDir().mkpath(folder);
@@ -49,7 +45,7 @@ QString tree(int count) {
 }
 
 struct Stores {
-    Defaults defaults{scratch()->filePath(QStringLiteral("bench.conf"))};
+    Defaults defaults{scratch().filePath(QStringLiteral("bench.conf"))};
     RenameLog log{defaults};
     TemplateStore templates{defaults};
 
@@ -187,11 +183,5 @@ BENCHMARK(BM_Batch100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    orvik::test::setTestHome(scratch()->path());
-    orvik::Defaults::resetStandard(scratch()->filePath(QStringLiteral("home/orvik.conf")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::headless);
 }

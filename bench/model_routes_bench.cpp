@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "fixtures/http_fixtures.h"
 #include "platform/http_client.h"
 #include "suggestion/claude_name_suggester.h"
@@ -92,10 +93,5 @@ BENCHMARK(BM_RelayRoute)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    orvik::test::setTestHome(home.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::headless);
 }

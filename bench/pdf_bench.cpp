@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <atomic>
 
+#include "bench_support.h"
 #include "extraction/content_extractor.h"
 #include "extraction/pdf_text.h"
 #include "extraction/text_recognizer.h"
@@ -172,12 +173,5 @@ BENCHMARK(BM_RecognitionAccuracy)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TempDir home;
-    test::setTestHome(home.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::widgets);
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 
+#include "bench_support.h"
 #include "fixtures/x_connection.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
@@ -150,9 +151,5 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvik::bench::run(argc, argv, orvik::bench::App::headless);
 }

@@ -33,6 +33,11 @@ struct FileItem {
         static Status alreadyRenamed() { return Status(Kind::alreadyRenamed); }
         static Status noTextFound() { return Status(Kind::noTextFound); }
         static Status notSupportedYet() { return Status(Kind::notSupportedYet); }
+        // The status of `kind`, as a model's roles give it back; only `failed` keeps the
+        // message.
+        static Status of(Kind kind, QString message = {}) {
+            return Status(kind, kind == Kind::failed ? std::move(message) : QString());
+        }
 
         Kind kind() const { return kind_; }
         bool is(Kind k) const { return kind_ == k; }

@@ -28,26 +28,22 @@ int FileListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        !viewModel_) {
+    // Asked several times of every row whenever the list is laid out: a bounds check, not
+    // checkIndex's walk.
+    if (!viewModel_ || index.model() != this || index.row() < 0 ||
+        index.row() >= viewModel_->files().size() || index.column() != 0)
         return {};
-    }
     const FileItem& f = viewModel_->files().at(index.row());
     switch (role) {
         case Qt::DisplayRole:
-        case FileNameRole:
             return PathParts::lastComponent(f.url);
         case Qt::EditRole:
         case SuggestedNameRole:
             return f.suggestedName;
-        case Qt::ToolTipRole:
-            return f.status.message();
         case IdRole:
             return f.id;
         case UrlRole:
             return f.url;
-        case ExtensionRole:
-            return PathParts::extension(f.url);
         case StatusKindRole:
             return int(f.status.kind());
         case StatusMessageRole:
@@ -56,12 +52,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return f.suggestedTags;
         case PreviousNameRole:
             return f.previousName ? QVariant(*f.previousName) : QVariant();
-        case ByteSizeRole:
-            return f.byteSize;
-        case SymbolNameRole:
-            return f.symbolName();
-        case IsRenamableRole:
-            return f.isRenamable();
         default:
             return {};
     }
@@ -86,16 +76,11 @@ QHash<int, QByteArray> FileListModel::roleNames() const {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(IdRole, "id");
     names.insert(UrlRole, "url");
-    names.insert(FileNameRole, "fileName");
-    names.insert(ExtensionRole, "extension");
     names.insert(StatusKindRole, "statusKind");
     names.insert(StatusMessageRole, "statusMessage");
     names.insert(SuggestedNameRole, "suggestedName");
     names.insert(SuggestedTagsRole, "suggestedTags");
     names.insert(PreviousNameRole, "previousName");
-    names.insert(ByteSizeRole, "byteSize");
-    names.insert(SymbolNameRole, "symbolName");
-    names.insert(IsRenamableRole, "isRenamable");
     return names;
 }
 

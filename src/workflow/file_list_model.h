@@ -15,19 +15,16 @@ class FileListModel final : public QAbstractListModel {
     Q_DISABLE_COPY_MOVE(FileListModel)
 
 public:
+    // What the rows' painter and their accessible items read (Qt::DisplayRole is the
+    // file name).
     enum Role {
         IdRole = Qt::UserRole + 1,
         UrlRole,
-        FileNameRole,
-        ExtensionRole,
         StatusKindRole,  // int of FileItem::Status::Kind
         StatusMessageRole,
         SuggestedNameRole,  // editable
         SuggestedTagsRole,
         PreviousNameRole,  // QString, or an invalid QVariant when absent
-        ByteSizeRole,
-        SymbolNameRole,
-        IsRenamableRole,
     };
 
     explicit FileListModel(RenamerViewModel* viewModel, QObject* parent = nullptr);

@@ -91,8 +91,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        # The headers and the body leave in one send: as two, the body waits for the
+        # client's delayed acknowledgement of the headers (40 ms a reply).
+        self._headers_buffer.append(b"\r\n" + data)
+        self.flush_headers()
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))

@@ -261,6 +261,9 @@ TEST(TransportErrorTest, EachKindIsWordedInTheInterfaceLanguage) {
 
 TEST(HttpClientPlainTest, PlainHttpConnectsOnlyToLoopbackAddresses) {
     httplib::Server plain;
+    // The reply's headers and body go in two sends: without this the body waits for the
+    // delayed acknowledgement of the headers.
+    plain.set_tcp_nodelay(true);
     plain.Get("/", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("hello", "text/plain");
     });

@@ -89,7 +89,8 @@ TEST_F(FileListModelTest, IntakeIsOneInsertionAndAStatusChangeOneRow) {
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 2);
     EXPECT_EQ(model_->data(model_->index(2), FileListModel::StatusKindRole).toInt(),
               int(FileItem::Status::Kind::suggested));
-    EXPECT_TRUE(model_->data(model_->index(2), FileListModel::IsRenamableRole).toBool());
+    EXPECT_FALSE(
+        model_->data(model_->index(2), FileListModel::SuggestedNameRole).toString().isEmpty());
     suggester_->releaseAll();
     ASSERT_TRUE(test::processEventsUntil([&] { return !vm_->isSuggesting(); }));
     EXPECT_EQ(reset.count(), 0);
@@ -108,13 +109,11 @@ TEST_F(FileListModelTest, RolesShowTheItem) {
     const QModelIndex i = model_->index(0);
     EXPECT_EQ(model_->data(i).toString(), QStringLiteral("Scan.PDF"));
     EXPECT_EQ(model_->data(i, FileListModel::UrlRole).toString(), path);
-    EXPECT_EQ(model_->data(i, FileListModel::ExtensionRole).toString(), QStringLiteral("PDF"));
-    EXPECT_EQ(model_->data(i, FileListModel::SymbolNameRole).toString(),
-              QStringLiteral("doc.text"));
-    EXPECT_EQ(model_->data(i, FileListModel::ByteSizeRole).toLongLong(), 8);
     EXPECT_EQ(model_->data(i, FileListModel::IdRole).toUuid(), vm_->files()[0].id);
+    EXPECT_EQ(model_->data(i, FileListModel::StatusKindRole).toInt(),
+              int(FileItem::Status::Kind::pending));
     EXPECT_FALSE(model_->data(i, FileListModel::PreviousNameRole).isValid());
-    EXPECT_FALSE(model_->data(i, FileListModel::IsRenamableRole).toBool());
+    EXPECT_TRUE(model_->data(i, FileListModel::SuggestedTagsRole).toStringList().isEmpty());
 
     FileItem f = vm_->files()[0];
     f.status = FileItem::Status::failed(QStringLiteral("Only in the cloud"));
@@ -122,7 +121,6 @@ TEST_F(FileListModelTest, RolesShowTheItem) {
     vm_->setFile(0, f);
     EXPECT_EQ(model_->data(i, FileListModel::StatusMessageRole).toString(),
               QStringLiteral("Only in the cloud"));
-    EXPECT_EQ(model_->data(i, Qt::ToolTipRole).toString(), QStringLiteral("Only in the cloud"));
     EXPECT_EQ(model_->data(i, FileListModel::PreviousNameRole).toString(),
               QStringLiteral("old.pdf"));
 }

@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "ui/main_window/file_list/file_list_view.h"
+#include "ui/main_window/file_list/file_row_delegate.h"
 #include "ui/main_window/file_list/file_row_layout.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_pill_painter.h"
@@ -67,7 +68,8 @@ void FileListAccessible::rowsCleared(FileListView* view) {
 QAccessibleInterface* FileListAccessible::existingRow(int row) const {
     const FileListView* v = view();
     if (!v || row < 0 || row >= v->viewModel().fileCount()) return nullptr;
-    const auto it = rows_.constFind(v->viewModel().files().at(row).id);
+    const auto it =
+        rows_.constFind(v->fileListModel()->index(row).data(FileListModel::IdRole).toUuid());
     return it == rows_.constEnd() ? nullptr : QAccessible::accessibleInterface(*it);
 }
 
@@ -93,7 +95,7 @@ int FileListAccessible::childCount() const {
 QAccessibleInterface* FileListAccessible::child(int index) const {
     FileListView* v = view();
     if (!v || index < 0 || index >= v->viewModel().fileCount()) return nullptr;
-    const QUuid id = v->viewModel().files().at(index).id;
+    const QUuid id = v->fileListModel()->index(index).data(FileListModel::IdRole).toUuid();
     if (const auto it = rows_.constFind(id); it != rows_.constEnd())
         return QAccessible::accessibleInterface(*it);
     auto* item = new FileRowAccessible(v, id);
@@ -167,9 +169,10 @@ QAccessibleInterface* FileRowAccessible::childAt(int x, int y) const {
 QString FileRowAccessible::text(QAccessible::Text t) const {
     const std::optional<int> r = row();
     if (!r) return {};
-    const FileItem& item = view_->viewModel().files().at(*r);
-    if (t == QAccessible::Name) return PathParts::lastComponent(item.url);
+    const QModelIndex index = view_->fileListModel()->index(*r);
+    if (t == QAccessible::Name) return index.data(Qt::DisplayRole).toString();
     if (t != QAccessible::Description) return {};
+    const FileItem item = FileRowDelegate::itemAt(index);
     QStringList parts{StatusPillPainter::label(item.status.kind())};
     switch (FileRowLayout::namesFor(item)) {
         case FileRowLayout::Names::nameBox: {
@@ -229,7 +232,7 @@ void* FileRowAccessible::interface_cast(QAccessible::InterfaceType type) {
 QStringList FileRowAccessible::actionNames() const {
     const std::optional<int> r = row();
     if (!r) return {};
-    const FileItem& item = view_->viewModel().files().at(*r);
+    const FileItem item = FileRowDelegate::itemAt(view_->fileListModel()->index(*r));
     QStringList names;
     if (item.isRenamable()) names << renameAction();
     if (FileRowLayout::showsNameBox(item)) names << editNameAction();

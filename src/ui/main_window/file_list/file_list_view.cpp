@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "ui/main_window/file_list/file_list_accessible.h"
 #include "ui/main_window/file_list/file_row_delegate.h"
@@ -29,7 +30,8 @@ FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
       viewModel_(viewModel),
       model_(new FileListModel(&viewModel, this)),
       fades_(new StatusFades(*model_, FileListModel::StatusKindRole, this)),
-      delegate_(new FileRowDelegate(*model_, *fades_, this)) {
+      delegate_(new FileRowDelegate(*fades_, this)),
+      relayout_(new QTimer(this)) {
     FileListAccessible::install();
     setModel(model_);
     setItemDelegate(delegate_);
@@ -52,6 +54,9 @@ FileListView::FileListView(RenamerViewModel& viewModel, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
+    relayout_->setSingleShot(true);
+    relayout_->setInterval(0);
+    connect(relayout_, &QTimer::timeout, this, [this] { doItemsLayout(); });
     connect(fades_, &StatusFades::rowsNeedPaint, this, &FileListView::repaintRows);
     connect(delegate_, &FileRowDelegate::editorTextChanged, this, [this](const QModelIndex& index) {
         updateEditorGeometries();
@@ -82,7 +87,9 @@ int FileListView::editingRow() const {
 
 bool FileListView::beginEditing(int row) {
     const QModelIndex index = model_->index(row);
-    if (!index.isValid() || !FileRowLayout::showsNameBox(viewModel_.files().at(row))) return false;
+    if (!index.isValid() || !FileRowLayout::showsNameBox(
+                                FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
+        return false;
     if (NameEditor* editor = nameEditor(); editor && delegate_->editingIndex() == index) {
         // Already editing: nothing more to open.
         editor->setFocus(Qt::OtherFocusReason);
@@ -94,17 +101,19 @@ bool FileListView::beginEditing(int row) {
 }
 
 void FileListView::renameRow(int row) {
-    if (row < 0 || row >= viewModel_.fileCount()) return;
+    const QModelIndex index = model_->index(row);
+    if (!index.isValid()) return;
     // Renaming may open the folder-access panel, which runs an event loop: take the id
     // now.
-    const QUuid id = viewModel_.files().at(row).id;
+    const QUuid id = index.data(FileListModel::IdRole).toUuid();
     viewModel_.rename(id);
 }
 
 bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only rows that show the name box have a field to open.
-    if (!event && index.isValid() && index.row() < viewModel_.fileCount() &&
-        !FileRowLayout::showsNameBox(viewModel_.files().at(index.row())))
+    if (!event && index.isValid() &&
+        !FileRowLayout::showsNameBox(
+            FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
         return false;
     return QListView::edit(index, trigger, event);
 }
@@ -265,25 +274,38 @@ void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     // file was renamed); nothing of the field is written back.
     const int editing = editingRow();
     if (editing >= first && editing <= last &&
-        !FileRowLayout::showsNameBox(viewModel_.files().at(editing)))
+        !FileRowLayout::showsNameBox(
+            FileRowDelegate::itemAt(model_->index(editing), FileRowDelegate::Detail::height)))
         closeEditor(nameEditor(), QAbstractItemDelegate::NoHint);
 
-    QListView::dataChanged(topLeft, bottomRight, roles);
+    // Past QListView's own handler, which schedules a layout of every row for any change,
+    // and the next visualRect (the next file of a Rename All) carries it out at once.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 
-    // Rows whose height changed (a status, a failure message, tags) are laid out again,
-    // once for the whole turn of the event loop.
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model_->index(row);
-        if (delegate_->sizeHint(option, index).height() != visualRect(index).height()) {
-            scheduleDelayedItemsLayout();
-            break;
+    // Rows whose height changed (a status, a failure message, tags) are laid out again
+    // once control is back in the event loop, for all the changes of that turn together.
+    if (!relayout_->isActive()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        for (int row = first; row <= last; ++row) {
+            if (delegate_->sizeHint(option, model_->index(row)).height() != laidOutHeight(row)) {
+                relayout_->start();
+                break;
+            }
         }
     }
     if (NameEditor* editor = nameEditor(); editor && editing >= first && editing <= last)
         updateEditorGeometries();
     notifyAccessibility(first, last);
+}
+
+int FileListView::laidOutHeight(int row) const {
+    // The list's rect of a row takes its height from the row's size now, laid out or
+    // not; where the next row begins (or the content ends) is what the layout made of it.
+    const int top = rectForIndex(model_->index(row)).top();
+    const int next = row + 1 < model_->rowCount() ? rectForIndex(model_->index(row + 1)).top()
+                                                  : contentsSize().height();
+    return next - top;
 }
 
 void FileListView::paintEvent(QPaintEvent* event) {

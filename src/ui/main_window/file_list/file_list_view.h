@@ -3,6 +3,8 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+class QTimer;
+
 namespace orvik {
 
 class FileListModel;
@@ -62,6 +64,7 @@ private:
     void setHoveredNameBox(const QModelIndex& index);
     void updateHover(const QPoint& pos);
     void repaintRows(const QList<int>& rows);
+    int laidOutHeight(int row) const;
     void notifyAccessibility(int first, int last);
     void setKeyboardNavigation(bool on);
 
@@ -69,6 +72,8 @@ private:
     FileListModel* model_;
     StatusFades* fades_;
     FileRowDelegate* delegate_;
+    // Lays the rows out again after their heights changed, once per turn of the event loop.
+    QTimer* relayout_;
     // The current row was reached with the keyboard (Tab into the list, or the arrow
     // keys): only then is it marked.
     bool keyboardNavigation_ = false;

@@ -40,18 +40,43 @@ void drawCentered(QPainter& painter, const QPixmap& pixmap, const QPointF& cente
 
 }  // namespace
 
-FileRowDelegate::FileRowDelegate(FileListModel& model, const StatusFades& fades, QObject* parent)
-    : QAbstractItemDelegate(parent), model_(model), fades_(fades) {}
+FileRowDelegate::FileRowDelegate(const StatusFades& fades, QObject* parent)
+    : QAbstractItemDelegate(parent), fades_(fades) {}
 
 QString FileRowDelegate::placeholderText() {
     return UILanguage::text(QT_TRANSLATE_NOOP3("Orvik", "Type a name…",
                                                "Placeholder of a file row's empty suggested name"));
 }
 
-int FileRowDelegate::positionOf(int row) const {
+FileItem FileRowDelegate::itemAt(const QModelIndex& index, Detail detail) {
+    // Asked of every row at each layout of the list: the values are taken out of the
+    // variants as the types they are, never converted.
+    FileItem item;
+    if (!index.isValid()) return item;
+    const auto kind =
+        FileItem::Status::Kind(qvariant_cast<int>(index.data(FileListModel::StatusKindRole)));
+    // A row's height needs the status, the names it shows and whether it has tags; not a
+    // failure's message.
+    const bool message = kind == FileItem::Status::Kind::failed && detail == Detail::all;
+    item.status = FileItem::Status::of(
+        kind,
+        message ? qvariant_cast<QString>(index.data(FileListModel::StatusMessageRole)) : QString());
+    item.suggestedName = qvariant_cast<QString>(index.data(FileListModel::SuggestedNameRole));
+    item.suggestedTags = qvariant_cast<QStringList>(index.data(FileListModel::SuggestedTagsRole));
+    if (const QVariant previous = index.data(FileListModel::PreviousNameRole); previous.isValid())
+        item.previousName = qvariant_cast<QString>(previous);
+    if (detail == Detail::all) {
+        item.id = qvariant_cast<QUuid>(index.data(FileListModel::IdRole));
+        item.url = qvariant_cast<QString>(index.data(FileListModel::UrlRole));
+    }
+    return item;
+}
+
+int FileRowDelegate::positionOf(const QModelIndex& index) const {
     int position = 0;
-    if (row == 0) position |= int(FileRowLayout::Position::first);
-    if (row == model_.rowCount() - 1) position |= int(FileRowLayout::Position::last);
+    if (index.row() == 0) position |= int(FileRowLayout::Position::first);
+    if (index.row() == index.model()->rowCount(index.parent()) - 1)
+        position |= int(FileRowLayout::Position::last);
     return position;
 }
 
@@ -70,16 +95,16 @@ FileRowLayout::Input FileRowDelegate::inputFor(const QModelIndex& index,
 }
 
 FileRowLayout FileRowDelegate::layoutFor(const QModelIndex& index, const QRectF& rect) const {
-    const FileItem& item = model_.viewModel()->files().at(index.row());
-    return FileRowLayout(item, rect, positionOf(index.row()), style_, inputFor(index, item));
+    const FileItem item = itemAt(index);
+    return FileRowLayout(item, rect, positionOf(index), style_, inputFor(index, item));
 }
 
 QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    if (!index.isValid() || !model_.viewModel()) return {};
-    const FileItem& item = model_.viewModel()->files().at(index.row());
+    if (!index.isValid()) return {};
+    const FileItem item = itemAt(index, Detail::height);
     // As wide as the view: the list makes every row its full width.
-    return QSize(1, int(std::ceil(FileRowLayout::height(item, positionOf(index.row()), style_,
-                                                        pill_.height()))));
+    return QSize(
+        1, int(std::ceil(FileRowLayout::height(item, positionOf(index), style_, pill_.height()))));
 }
 
 QPixmap FileRowDelegate::symbol(const QString& name, qreal points, const QColor& color,
@@ -186,9 +211,9 @@ void FileRowDelegate::paintCard(QPainter& painter, const QRectF& rowRect,
 
 void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
-    if (!index.isValid() || !model_.viewModel()) return;
-    const FileItem& item = model_.viewModel()->files().at(index.row());
-    const int position = positionOf(index.row());
+    if (!index.isValid()) return;
+    const FileItem item = itemAt(index);
+    const int position = positionOf(index);
     const QRectF rowRect(option.rect);
     const FileRowLayout layout(item, rowRect, position, style_, inputFor(index, item));
     const qreal dpr = devicePixelRatio(*painter);
@@ -294,8 +319,7 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 QWidget* FileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex& index) const {
-    if (!index.isValid() || !model_.viewModel() ||
-        !FileRowLayout::showsNameBox(model_.viewModel()->files().at(index.row())))
+    if (!index.isValid() || !FileRowLayout::showsNameBox(itemAt(index, Detail::height)))
         return nullptr;
     auto* editor = new NameEditor(parent);
     editor->setPlaceholderText(placeholderText());
@@ -313,7 +337,8 @@ QWidget* FileRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     connect(editor, &QLineEdit::textChanged, self, [self, editor](const QString& text) {
         if (self->editor_ != editor || !self->editingIndex_.isValid()) return;
         const QModelIndex index = self->editingIndex_;
-        self->model_.setData(index, text);
+        // Into the model the row came from, whichever that is.
+        const_cast<QAbstractItemModel*>(index.model())->setData(index, text);
         emit self->editorTextChanged(index);
     });
     return editor;
@@ -339,15 +364,15 @@ void FileRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 void FileRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                    const QModelIndex& index) const {
     auto* field = qobject_cast<NameEditor*>(editor);
-    if (!field || !index.isValid() || !model_.viewModel()) return;
+    if (!field || !index.isValid()) return;
     // A status that took the field away (the name was reset) is not written over.
-    if (!FileRowLayout::showsNameBox(model_.viewModel()->files().at(index.row()))) return;
+    if (!FileRowLayout::showsNameBox(itemAt(index, Detail::height))) return;
     model->setData(index, field->text());
 }
 
 void FileRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
-    if (!index.isValid() || !model_.viewModel()) return;
+    if (!index.isValid()) return;
     const FileRowLayout layout = layoutFor(index, QRectF(option.rect));
     if (!layout.nameBox) return;
     const QRectF name = layout.nameBox->name;
@@ -362,14 +387,14 @@ bool FileRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (!event || !view || event->type() != QEvent::ToolTip) return false;
     QString text;
-    if (index.isValid() && model_.viewModel()) {
+    if (index.isValid()) {
         const FileRowLayout layout = layoutFor(index, QRectF(option.rect));
         if (layout.renameButton && layout.renameButton->contains(event->pos())) {
             text = UILanguage::text(
                 QT_TRANSLATE_NOOP3("Orvik", "Rename", "Tooltip of a file row's rename button"));
         } else {
             // The failure message, as it is; no tooltip for the other statuses.
-            text = model_.viewModel()->files().at(index.row()).status.message();
+            text = index.data(FileListModel::StatusMessageRole).toString();
         }
     }
     if (text.isEmpty()) {

@@ -12,19 +12,24 @@
 
 namespace orvik {
 
-class FileListModel;
 class NameEditor;
 class StatusFades;
 
 // Paints the rows of the file list and makes the field in which a row's suggested name
 // is edited. Every keystroke in the field goes straight into the view model; closing the
-// field writes nothing more.
+// field writes nothing more. A row is read from its index's roles alone, so that a proxy
+// model in between still shows each row's own file.
 class FileRowDelegate final : public QAbstractItemDelegate {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileRowDelegate)
 
 public:
-    FileRowDelegate(FileListModel& model, const StatusFades& fades, QObject* parent = nullptr);
+    explicit FileRowDelegate(const StatusFades& fades, QObject* parent = nullptr);
+
+    // The file of a row as its roles give it: everything a row shows (`all`), or only
+    // what its height depends on (`height`: no id, no location, no failure message).
+    enum class Detail { height, all };
+    static FileItem itemAt(const QModelIndex& index, Detail detail = Detail::all);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -63,14 +68,13 @@ signals:
     void editorTextChanged(const QModelIndex& index);
 
 private:
-    int positionOf(int row) const;
+    int positionOf(const QModelIndex& index) const;
     FileRowLayout::Input inputFor(const QModelIndex& index, const FileItem& item) const;
     QPixmap symbol(const QString& name, qreal points, const QColor& color, QFont::Weight weight,
                    qreal dpr) const;
     void paintCard(QPainter& painter, const QRectF& rowRect, const FileRowLayout& layout,
                    int position, const QColor& fill, qreal dpr) const;
 
-    FileListModel& model_;
     const StatusFades& fades_;
     FileRowStyle style_;
     StatusPillPainter pill_;

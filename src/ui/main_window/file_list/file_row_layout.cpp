@@ -36,6 +36,27 @@ FileRowStyle::FileRowStyle()
       tagsLine(std::max(lineHeight(tagsMetrics), SymbolImage::edgeFor(FileRowLayout::kTagPoints))) {
 }
 
+qreal FileRowStyle::width(const QFontMetricsF& metrics, const QString& text) const {
+    // Keyed by which of the style's fonts it is, so that a copy of the style reads right.
+    const QFontMetricsF* fonts[] = {&nameMetrics, &extensionMetrics, &detailMetrics,
+                                    &messageMetrics, &tagsMetrics};
+    const int font = int(std::find(std::begin(fonts), std::end(fonts), &metrics) - fonts);
+    if (font == int(std::size(fonts))) return metrics.horizontalAdvance(text);
+    const std::pair<int, QString> key(font, text);
+    if (const auto it = widths_.constFind(key); it != widths_.constEnd()) return *it;
+    // The rows on screen measure the same few texts at every frame; a long list's texts
+    // are not all kept.
+    if (widths_.size() >= kKeptWidths) widths_.clear();
+    const qreal width = metrics.horizontalAdvance(text);
+    widths_.insert(key, width);
+    return width;
+}
+
+QString FileRowStyle::elided(const QFontMetricsF& metrics, const QString& text,
+                             Qt::TextElideMode mode, qreal room) const {
+    return width(metrics, text) <= room ? text : metrics.elidedText(text, mode, room);
+}
+
 FileRowLayout::Names FileRowLayout::namesFor(const FileItem& item) {
     switch (item.status.kind()) {
         case FileItem::Status::Kind::suggested:
@@ -115,34 +136,34 @@ FileRowLayout::FileRowLayout(const FileItem& item, const QRectF& rowRect, int po
             boxNameWidth = *input.editorTextWidth;
         } else {
             boxNameWidth = item.suggestedName.isEmpty()
-                               ? style.nameMetrics.horizontalAdvance(input.placeholder)
-                               : style.nameMetrics.horizontalAdvance(item.suggestedName);
+                               ? style.width(style.nameMetrics, input.placeholder)
+                               : style.width(style.nameMetrics, item.suggestedName);
         }
         const qreal extensionWidth =
             extensionText.isEmpty()
                 ? 0
-                : kBoxSpacing + style.extensionMetrics.horizontalAdvance(extensionText);
+                : kBoxSpacing + style.width(style.extensionMetrics, extensionText);
         natural = boxNameWidth + extensionWidth;
-        natural = std::max(natural, style.detailMetrics.horizontalAdvance(fileName));
+        natural = std::max(natural, style.width(style.detailMetrics, fileName));
     } else {
-        natural = style.nameMetrics.horizontalAdvance(fileName);
+        natural = style.width(style.nameMetrics, fileName);
         if (names == Names::renamedWithPrevious)
-            natural = std::max(natural, style.detailMetrics.horizontalAdvance(*item.previousName));
+            natural = std::max(natural, style.width(style.detailMetrics, *item.previousName));
     }
     const bool failed = item.status.is(FileItem::Status::Kind::failed);
     if (failed)
-        natural = std::max(natural, style.messageMetrics.horizontalAdvance(item.status.message()));
+        natural = std::max(natural, style.width(style.messageMetrics, item.status.message()));
     const QString tagText = joinedTags(item.suggestedTags);
     if (!item.suggestedTags.isEmpty())
         natural = std::max(natural, SymbolImage::edgeFor(kTagPoints) + kTagSpacing +
-                                        style.tagsMetrics.horizontalAdvance(tagText));
+                                        style.width(style.tagsMetrics, tagText));
     const qreal width = std::min(std::ceil(natural), available);
 
     qreal y = midY - columnHeight(item, style) / 2;
     auto addLine = [&](Line::Role role, const QString& text, const QFontMetricsF& metrics,
                        qreal height) {
         const QRectF rect(columnLeft, y, width, height);
-        lines.append({role, rect, metrics.elidedText(text, Qt::ElideMiddle, width)});
+        lines.append({role, rect, style.elided(metrics, text, Qt::ElideMiddle, width)});
         y += height + kColumnSpacing;
     };
 
@@ -150,17 +171,18 @@ FileRowLayout::FileRowLayout(const FileItem& item, const QRectF& rowRect, int po
         NameBox b;
         b.extensionText = extensionText;
         const qreal extensionWidth =
-            extensionText.isEmpty() ? 0 : style.extensionMetrics.horizontalAdvance(extensionText);
+            extensionText.isEmpty() ? 0 : style.width(style.extensionMetrics, extensionText);
         const qreal room =
             std::max(0.0, width - (extensionText.isEmpty() ? 0 : kBoxSpacing) - extensionWidth);
         qreal nameWidth = std::min(boxNameWidth, room);
         if (!input.editorTextWidth) {
             b.placeholder = item.suggestedName.isEmpty();
-            b.nameText = style.nameMetrics.elidedText(
-                b.placeholder ? input.placeholder : item.suggestedName, Qt::ElideRight, nameWidth);
+            b.nameText = style.elided(style.nameMetrics,
+                                      b.placeholder ? input.placeholder : item.suggestedName,
+                                      Qt::ElideRight, nameWidth);
             // The extension follows the name as cut, not the room it was cut to.
             if (nameWidth < boxNameWidth)
-                nameWidth = std::min(nameWidth, style.nameMetrics.horizontalAdvance(b.nameText));
+                nameWidth = std::min(nameWidth, style.width(style.nameMetrics, b.nameText));
         }
         b.name = QRectF(columnLeft, y, nameWidth, style.nameLine);
         const qreal extensionLeft = b.name.right() + (extensionText.isEmpty() ? 0 : kBoxSpacing);
@@ -185,7 +207,7 @@ FileRowLayout::FileRowLayout(const FileItem& item, const QRectF& rowRect, int po
         t.symbol = QRectF(columnLeft, y + (style.tagsLine - symbol) / 2, symbol, symbol);
         const qreal textWidth = std::max(0.0, width - symbol - kTagSpacing);
         t.text = QRectF(t.symbol.right() + kTagSpacing, y, textWidth, style.tagsLine);
-        t.joined = style.tagsMetrics.elidedText(tagText, Qt::ElideMiddle, textWidth);
+        t.joined = style.elided(style.tagsMetrics, tagText, Qt::ElideMiddle, textWidth);
         tags = t;
     }
 }

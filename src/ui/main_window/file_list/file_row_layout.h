@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
 #include <optional>
+#include <utility>
 
 #include "workflow/file_item.h"
 
@@ -23,6 +25,16 @@ struct FileRowStyle {
     QFont tagsFont;       // 11 pt: the tags line
     QFontMetricsF nameMetrics, extensionMetrics, detailMetrics, messageMetrics, tagsMetrics;
     qreal nameLine, detailLine, messageLine, tagsLine;
+
+    // The width of `text` in the font of `metrics` (one of the above), measured once.
+    qreal width(const QFontMetricsF& metrics, const QString& text) const;
+    // `text` cut to `room` as elidedText cuts it; as it is when it fits.
+    QString elided(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode,
+                   qreal room) const;
+
+private:
+    static constexpr qsizetype kKeptWidths = 4096;
+    mutable QHash<std::pair<int, QString>, qreal> widths_;
 };
 
 // Where everything of one file row goes, and which text each line shows (already cut to

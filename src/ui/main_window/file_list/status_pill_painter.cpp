@@ -68,7 +68,10 @@ StatusPillPainter::Colors StatusPillPainter::colors(Kind kind) {
 
 QFont StatusPillPainter::font() { return Fonts::system(11, QFont::Medium); }
 
-StatusPillPainter::StatusPillPainter() : font_(font()), metrics_(font_) {}
+StatusPillPainter::StatusPillPainter()
+    : font_(font()),
+      metrics_(font_),
+      height_(std::ceil(metrics_.height() + 2 * kVerticalPadding)) {}
 
 qreal StatusPillPainter::textWidth(const QString& text) const {
     auto it = widths_.constFind(text);
@@ -76,10 +79,6 @@ qreal StatusPillPainter::textWidth(const QString& text) const {
     const qreal width = metrics_.horizontalAdvance(text);
     widths_.insert(text, width);
     return width;
-}
-
-qreal StatusPillPainter::height() const {
-    return std::ceil(metrics_.height() + 2 * kVerticalPadding);
 }
 
 QSizeF StatusPillPainter::size(Kind kind) const {

@@ -41,7 +41,8 @@ public:
 
     // The pill's natural size (it never stretches).
     QSizeF size(Kind kind) const;
-    qreal height() const;
+    // Asked of every row whenever the list is laid out: the font's height is looked up once.
+    qreal height() const { return height_; }
 
     // Paints the pill of `kind` filling `rect`.
     void paint(QPainter& painter, const QRectF& rect, Kind kind) const;
@@ -59,6 +60,7 @@ private:
 
     QFont font_;
     QFontMetricsF metrics_;
+    qreal height_;
     mutable QHash<QString, qreal> widths_;
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QToolTip>
 
 #include "file_list_test_support.h"
@@ -135,6 +136,33 @@ TEST_F(FileListViewTest, RenamedRowsShowTheirPreviousNameAndTagsAreJoined) {
     bare.previousName.reset();
     vm_->setFile(0, bare);
     EXPECT_TRUE(layoutOf(0).nameBox->extensionText.isEmpty());
+}
+
+TEST_F(FileListViewTest, ARowIsReadFromItsIndexSoAProxyShowsEachRowsOwnFile) {
+    addFiles(
+        {QStringLiteral("alpha.pdf"), QStringLiteral("beta.pdf"), QStringLiteral("gamma.pdf")});
+    setRow(0, Status::failed(QStringLiteral("Overloaded")));
+    setRow(2, Status::suggested(), QStringLiteral("Invoice"), {QStringLiteral("acme")});
+    makeView();
+    // Sorted the other way round, as a sorting proxy would show them.
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(view_->fileListModel());
+    proxy.sort(0, Qt::DescendingOrder);
+    const QRectF rect(0, 100, 700, 90);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex shown = proxy.index(row, 0);
+        const QModelIndex source = proxy.mapToSource(shown);
+        ASSERT_EQ(source.row(), 2 - row);
+        EXPECT_EQ(FileRowDelegate::itemAt(shown).url, vm_->files()[source.row()].url);
+        const FileRowLayout viaProxy = view_->rowDelegate()->layoutFor(shown, rect);
+        const FileRowLayout own = view_->rowDelegate()->layoutFor(source, rect);
+        ASSERT_EQ(viaProxy.lines.size(), own.lines.size());
+        for (int i = 0; i < own.lines.size(); ++i)
+            EXPECT_EQ(viaProxy.lines[i].text, own.lines[i].text);
+        EXPECT_EQ(viaProxy.nameBox.has_value(), own.nameBox.has_value());
+        EXPECT_EQ(viaProxy.tags.has_value(), own.tags.has_value());
+    }
 }
 
 TEST_F(FileListViewTest, ASingleRowHasNoSeparator) {
