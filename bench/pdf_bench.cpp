@@ -83,6 +83,29 @@ void BM_BlankPages(benchmark::State& state) {
 }
 BENCHMARK(BM_BlankPages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A PDF's header line and then nothing but zeros, range(0) MiB of them (a download cut
+// short, a disk image given a PDF's name): a sparse file, so it costs no disk.
+void BM_PdfWithoutCrossReferenceTable(benchmark::State& state) {
+    const qint64 size = qint64(state.range(0)) * 1024 * 1024;
+    const QString path = files().filePath(QStringLiteral("no-xref-%1.pdf").arg(state.range(0)));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("%PDF-1.7\n") != 9 ||
+            !file.resize(size)) {
+            state.SkipWithError("cannot write the sparse file");
+            return;
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ContentExtractor::extractPDF(path));
+    QFile::remove(path);
+}
+BENCHMARK(BM_PdfWithoutCrossReferenceTable)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 void BM_RecogniseDensePage(benchmark::State& state) {
     const QString path = scanPdf(QStringLiteral("dense-scan.pdf"), {densePage(0)}, 11);
     const auto document = Poppler::Document::load(path);

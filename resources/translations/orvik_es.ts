@@ -133,5 +133,10 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>El nombre de este archivo o de su carpeta no es UTF-8 válido, así que el archivo no se lee ni se renombra.</translation>
     </message>
+    <message>
+        <source>This PDF is damaged or incomplete, and too large to repair while reading it.</source>
+        <comment>Error for a large PDF whose table of contents is missing, such as a download cut short</comment>
+        <translation>Este PDF está dañado o incompleto, y es demasiado grande para repararlo mientras se lee.</translation>
+    </message>
 </context>
 </TS>

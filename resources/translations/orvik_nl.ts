@@ -133,5 +133,10 @@
         <comment>Failure of a listed file whose name, or a folder&apos;s name in its path, is not valid UTF-8</comment>
         <translation>De naam van dit bestand of van de map ervan is geen geldige UTF-8, dus het bestand wordt niet gelezen en niet hernoemd.</translation>
     </message>
+    <message>
+        <source>This PDF is damaged or incomplete, and too large to repair while reading it.</source>
+        <comment>Error for a large PDF whose table of contents is missing, such as a download cut short</comment>
+        <translation>Deze pdf is beschadigd of onvolledig, en te groot om tijdens het lezen te herstellen.</translation>
+    </message>
 </context>
 </TS>

@@ -9,13 +9,21 @@
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_layer_prefix.h"
 #include "extraction/text_recognizer.h"
+#include "extraction/ui_language_bundle.h"
 #include "platform/text.h"
 
 namespace orvik::ContentExtractor {
 
 Extraction extractPDF(const QString& path) {
     try {
-        const std::unique_ptr<PdfPageSource> pages = PdfPageSource::open(path);
+        PdfPageSource::OpenFailure failure{};
+        const std::unique_ptr<PdfPageSource> pages = PdfPageSource::open(path, &failure);
+        if (!pages && failure == PdfPageSource::OpenFailure::tooLongToRepair) {
+            return Extraction::unreadable(localized(QT_TRANSLATE_NOOP3(
+                "Orvik", "This PDF is damaged or incomplete, and too large to repair while reading it.",
+                "Error for a large PDF whose table of contents is missing, such as a download cut "
+                "short")));
+        }
         if (!pages) return Extraction::noTextFound();
         return extractPDF(*pages);
     } catch (...) {

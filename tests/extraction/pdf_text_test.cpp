@@ -16,6 +16,8 @@
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_recognizer.h"
 #include "fixtures/pdf_fixtures.h"
+#include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "test_support.h"
 
@@ -99,7 +101,6 @@ protected:
         return std::make_unique<CountingSource>(std::move(inner));
     }
 
-private:
     test::TempDir dir_;
 };
 
@@ -267,6 +268,58 @@ TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
                   Extraction::noTextFound());
     }
     EXPECT_EQ(ContentExtractor::extractPDF(missingPath()), Extraction::noTextFound());
+}
+
+// A PDF whose end does not point at its cross-reference table is rebuilt by poppler from
+// the whole file; beyond the bound it is refused at once, with a message for its row.
+TEST_F(PdfTextTest, ALargePdfWithoutItsTableFailsInsteadOfBeingRebuilt) {
+    test::freshDefaults();
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("en"));
+    const Extraction refused = Extraction::unreadable(QStringLiteral(
+        "This PDF is damaged or incomplete, and too large to repair while reading it."));
+    const QString prose = test::sampleProse(QStringLiteral("en"), 600);
+    const QByteArray whole = test::textLayerPdf({prose});
+    QByteArray wrongOffset = whole;
+    // Cut before its last line but one, as a download is cut short.
+    const qsizetype keyword = wrongOffset.lastIndexOf("startxref");
+    ASSERT_GT(keyword, 0);
+    wrongOffset.replace(keyword + 10, wrongOffset.indexOf('\n', keyword + 10) - keyword - 10, "5");
+
+    const QString zeros = dir_.filePath(QStringLiteral("zeros.pdf"));
+    {
+        // The header line, then a sparse megabyte of zeros.
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("%PDF-1.7\n"), 9);
+        ASSERT_TRUE(file.resize(1024 * 1024));
+    }
+    const struct {
+        const char* name;
+        QString path;
+        qint64 bound;
+        Extraction::Kind expected;
+    } cases[] = {
+        {"header then zeros", zeros, 64 * 1024, Extraction::Kind::unreadable},
+        {"header then zeros, within the bound", zeros, 2 * 1024 * 1024,
+         Extraction::Kind::noTextFound},
+        {"whole, larger than the bound", write("whole.pdf", whole), 1024,
+         Extraction::Kind::content},
+        {"end cut off", write("cut.pdf", whole.left(keyword)), 1024,
+         Extraction::Kind::unreadable},
+        {"end cut off, within the bound", write("cut.pdf", whole.left(keyword)),
+         1024 * 1024, Extraction::Kind::content},
+        {"pointing elsewhere", write("wrong.pdf", wrongOffset), 1024, Extraction::Kind::unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPageSource::setMaxRepairedBytesForTesting(c.bound);
+        const Extraction result = ContentExtractor::extractPDF(c.path);
+        EXPECT_EQ(result.kind(), c.expected);
+        if (c.expected == Extraction::Kind::unreadable) {
+            EXPECT_EQ(result, refused);
+        }
+    }
+    PdfPageSource::setMaxRepairedBytesForTesting(0);
 }
 
 TEST_F(PdfTextTest, ZeroPagesGiveNoTextFound) {
