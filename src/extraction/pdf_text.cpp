@@ -3,6 +3,7 @@
 #include <poppler-qt6.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "extraction/content_extractor.h"
@@ -70,6 +71,19 @@ double renderDpi(const Poppler::Page& page) {
     return dpi;
 }
 
+}  // namespace
+
+double recognitionDpi(const Poppler::Page& page) {
+    const double dpi = renderDpi(page);
+    const QSizeF points = page.pageSizeF();
+    if (dpi <= 0) return dpi;
+    const double squareInches = (points.width() / 72.0) * (points.height() / 72.0);
+    const double fitting = std::sqrt(double(kRecognitionPixels) / squareInches);
+    return std::clamp(fitting, dpi, std::max(dpi, double(kMaxRecognitionDpi)));
+}
+
+namespace {
+
 bool isOneColour(const QImage& image) {
     if (image.isNull()) return false;
     const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -100,11 +114,13 @@ QString ocrPDFPage(const Poppler::Page& page) {
     try {
         // A document of thousands of empty pages is not rendered and read page by page.
         if (pageShowsNothing(page)) return QString();
-        const QImage image = renderPDFPage(page);
+        const double dpi = recognitionDpi(page);
+        if (dpi <= 0) return QString();
+        const QImage image = page.renderToImage(dpi, dpi);
         // Recognition finds nothing on a page of one colour, and takes its time doing so.
         if (image.isNull() || isOneColour(image)) return QString();
-        const int dpi = qRound(72.0 * image.width() / page.pageSizeF().width());
-        return TextRecognizer::recognise(image, dpi);
+        return TextRecognizer::recognise(image,
+                                         qRound(72.0 * image.width() / page.pageSizeF().width()));
     } catch (...) {
         return QString();
     }

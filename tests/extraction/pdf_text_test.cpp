@@ -469,6 +469,49 @@ TEST_F(PdfTextTest, RendersAtTwiceThePointSize) {
     EXPECT_EQ(ContentExtractor::renderPDFPage(*page).size(), QSize(1224, 1584));
 }
 
+// Pages smaller than A4 are read at more than twice their point size, up to 300 dpi, within
+// the pixels of an A4 page at 144 dpi; larger ones at twice their point size.
+TEST_F(PdfTextTest, RecognitionReadsSmallPagesAtUpToThreeHundredDpi) {
+    const struct {
+        const char* name;
+        QPageSize size;
+        double dpi;
+    } cases[] = {
+        {"letter, a little smaller than A4", QPageSize(QPageSize::Letter), 146.4},
+        {"A4", QPageSize(QPageSize::A4), 144},
+        {"A5", QPageSize(QPageSize::A5), 203.5},
+        {"ticket of 2.8 by 4.2 inches", QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(
+            QStringLiteral("page.pdf"),
+            test::pdfWithPages({{.layerText = QStringLiteral("the page")}}, c.size));
+        const auto document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        const auto page = document->page(0);
+        ASSERT_TRUE(page);
+        EXPECT_NEAR(ContentExtractor::recognitionDpi(*page), c.dpi, 0.5);
+        EXPECT_LE(page->pageSizeF().width() / 72 * ContentExtractor::recognitionDpi(*page) *
+                      page->pageSizeF().height() / 72 * ContentExtractor::recognitionDpi(*page),
+                  double(ContentExtractor::kRecognitionPixels) * 1.01);
+    }
+}
+
+// A worn scan of a small page in small print, as tickets and old printed cards are: at twice
+// its point size its letters are a few pixels high and most of the words are lost.
+TEST_F(PdfTextTest, ASmallPageScannedInSmallPrintIsRead) {
+    const QString truth = test::sampleProse(QStringLiteral("en"), 1500, 3);
+    const QString path = write(
+        QStringLiteral("ticket.pdf"),
+        test::pdfWithPages(
+            {{.scanText = truth, .pointSize = 4, .roughScan = true, .scanDpi = 360,
+              .marginInches = 0.2}},
+            QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch)));
+    const QString read = textOf(ContentExtractor::extractPDF(path));
+    EXPECT_GE(test::characterAccuracy(read, truth), 0.95) << read.toStdString();
+}
+
 TEST_F(PdfTextTest, PosterPageIsRenderedWithinTheCap) {
     // 100 by 50 inches would be 14400 x 7200 pixels at twice the point size.
     const QString path = write(QStringLiteral("poster.pdf"),
