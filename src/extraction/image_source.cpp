@@ -587,10 +587,10 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     VipsPtr thumbnail = upright(VipsPtr(out), s.orientation);
     if (!thumbnail) return std::nullopt;
     std::optional<QByteArray> jpeg = encodeJpeg(std::move(thumbnail), quality);
-    // The decoder's buffers came from the heap of this worker thread, which would otherwise
-    // keep them after the picture is done (hundreds of megabytes for a HEIC), outside the
-    // budget, while the next picture is read.
-    malloc_trim(0);
+    // The decoder's frame came from the heap of this worker thread, which would otherwise keep
+    // the hundreds of megabytes after the picture is done. (Trimming after every picture
+    // makes a streamed JPEG a fifth slower.)
+    if (s.route == Route::heif) malloc_trim(0);
     return jpeg;
 }
 
