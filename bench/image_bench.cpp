@@ -193,10 +193,9 @@ struct DecodeCase {
     const char* extension;
     bool photo;  // written as a synthetic photo (JPEG, HEIC), else as the quadrant picture
 };
-constexpr DecodeCase kDecodeCases[] = {{"jpg", true},  {"heic", true}, {"avif", false},
-                                       {"png", false}, {"webp", false}, {"tiff", false},
-                                       {"gif", false}, {"bmp", false}, {"tga", false},
-                                       {"exr", false}};
+constexpr DecodeCase kDecodeCases[] = {
+    {"jpg", true},   {"heic", true}, {"avif", false}, {"png", false}, {"webp", false},
+    {"tiff", false}, {"gif", false}, {"bmp", false},  {"tga", false}, {"exr", false}};
 constexpr int kDecodeWidth = 4032;
 constexpr int kDecodeHeight = 3024;
 
@@ -234,8 +233,8 @@ void BM_OneDecodeHolds(benchmark::State& state) {
             const long before = statusKilobytes("VmRSS:");
             const bool ok = ContentExtractor::extractImage(path).isContent();
             const double held = ok ? double(statusKilobytes("VmHWM:") - before) * 1024.0 /
-                                           (double(kDecodeWidth) * kDecodeHeight)
-                                     : -1;
+                                         (double(kDecodeWidth) * kDecodeHeight)
+                                   : -1;
             const ssize_t written = write(channel[1], &held, sizeof held);
             _exit(written == sizeof held ? 0 : 1);
         }

@@ -118,9 +118,9 @@ void BM_RecogniseDensePage(benchmark::State& state) {
 BENCHMARK(BM_RecogniseDensePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A small page (2.8 x 4.2 inches, as tickets, receipts and cards are) scanned at 360 ppi,
-// clean or worn (range(1) 1), body text at range(0)/2 pt: the time to recognise it and the share of its characters read
-// right, beside the Tesseract command line on the page rendered at 300 dpi (package
-// tesseract-ocr; cli_acc is left out without it).
+// clean or worn (range(1) 1), body text at range(0)/2 pt: the time to recognise it and the share of
+// its characters read right, beside the Tesseract command line on the page rendered at 300 dpi
+// (package tesseract-ocr; cli_acc is left out without it).
 void BM_RecogniseSmallPageScan(benchmark::State& state) {
     const qreal pointSize = qreal(state.range(0)) / 2;
     const bool rough = state.range(1) != 0;
@@ -148,14 +148,13 @@ void BM_RecogniseSmallPageScan(benchmark::State& state) {
 
     const QString prefix = files().filePath(QStringLiteral("small-scan-300"));
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
-                                              QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                                              path, prefix});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                  QStringLiteral("-singlefile"), path, prefix});
     render.waitForFinished(-1);
     QProcess cli;
-    cli.start(QStringLiteral("tesseract"),
-              {prefix + QStringLiteral(".pgm"), QStringLiteral("-"), QStringLiteral("-l"),
-               QStringLiteral("eng+nld+spa")});
+    cli.start(QStringLiteral("tesseract"), {prefix + QStringLiteral(".pgm"), QStringLiteral("-"),
+                                            QStringLiteral("-l"), QStringLiteral("eng+nld+spa")});
     if (cli.waitForFinished(-1) && cli.exitCode() == 0) {
         const QString theirs = QString::fromUtf8(cli.readAllStandardOutput());
         state.counters["cli_acc"] = test::characterAccuracy(theirs, truth);

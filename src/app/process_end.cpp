@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <system_error>
 #include <thread>
 
 #include "platform/defaults.h"
@@ -14,12 +15,15 @@ void storeAndBoundTeardown(int exitCode) {
     RenameLog::shared().flush();
     Defaults::standard().sync();
     // Detached, and touching nothing that teardown destroys: if teardown ends first, the
-    // process ends with it.
-    std::thread([exitCode] {
-        std::this_thread::sleep_for(kTeardownGrace);
-        // No destructor or exit handler may run now: they would wait for the same work.
-        _exit(exitCode);
-    }).detach();
+    // process ends with it. Without a thread to spare, teardown runs unbounded, as it did.
+    try {
+        std::thread([exitCode] {
+            std::this_thread::sleep_for(kTeardownGrace);
+            // No destructor or exit handler may run now: they would wait for the same work.
+            _exit(exitCode);
+        }).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace orvik

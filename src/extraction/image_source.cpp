@@ -506,9 +506,10 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
     DecodeCost cost = kStreamedCost;
     if (*route == Route::heif) {
         const char* compression = nullptr;
-        const bool av1 = vips_image_get_typeof(header.get(), "heif-compression") &&
-                         vips_image_get_string(header.get(), "heif-compression", &compression) == 0 &&
-                         compression && std::strcmp(compression, "av1") == 0;
+        const bool av1 =
+            vips_image_get_typeof(header.get(), "heif-compression") &&
+            vips_image_get_string(header.get(), "heif-compression", &compression) == 0 &&
+            compression && std::strcmp(compression, "av1") == 0;
         cost = av1 ? kAv1Cost : kHevcCost;
     } else if (*route == Route::magick) {
         cost = kMagickCost;

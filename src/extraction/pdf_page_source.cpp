@@ -1,14 +1,13 @@
 #include "extraction/pdf_page_source.h"
 
 #include <poppler-qt6.h>
-
 #include <unistd.h>
 
 #include <QByteArray>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 
 #include "extraction/pdf_text.h"

@@ -27,8 +27,7 @@ public:
 
     // The document at `path` read with poppler; null when it cannot be read, and then
     // `failure` (when given) says why.
-    static std::unique_ptr<PdfPageSource> open(const QString& path,
-                                               OpenFailure* failure = nullptr);
+    static std::unique_ptr<PdfPageSource> open(const QString& path, OpenFailure* failure = nullptr);
 
     // Without a cross-reference table that the file's end points to, poppler rebuilds the
     // table by reading the whole file, 13 to 22 seconds a gigabyte while the worker cannot

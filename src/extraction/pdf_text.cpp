@@ -21,7 +21,8 @@ Extraction extractPDF(const QString& path) {
         const std::unique_ptr<PdfPageSource> pages = PdfPageSource::open(path, &failure);
         if (!pages && failure == PdfPageSource::OpenFailure::tooLongToRepair) {
             return Extraction::unreadable(localized(QT_TRANSLATE_NOOP3(
-                "Orvik", "This PDF is damaged or incomplete, and too large to repair while reading it.",
+                "Orvik",
+                "This PDF is damaged or incomplete, and too large to repair while reading it.",
                 "Error for a large PDF whose table of contents is missing, such as a download cut "
                 "short")));
         }

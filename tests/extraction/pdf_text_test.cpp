@@ -304,10 +304,9 @@ TEST_F(PdfTextTest, ALargePdfWithoutItsTableFailsInsteadOfBeingRebuilt) {
          Extraction::Kind::noTextFound},
         {"whole, larger than the bound", write("whole.pdf", whole), 1024,
          Extraction::Kind::content},
-        {"end cut off", write("cut.pdf", whole.left(keyword)), 1024,
-         Extraction::Kind::unreadable},
-        {"end cut off, within the bound", write("cut.pdf", whole.left(keyword)),
-         1024 * 1024, Extraction::Kind::content},
+        {"end cut off", write("cut.pdf", whole.left(keyword)), 1024, Extraction::Kind::unreadable},
+        {"end cut off, within the bound", write("cut.pdf", whole.left(keyword)), 1024 * 1024,
+         Extraction::Kind::content},
         {"pointing elsewhere", write("wrong.pdf", wrongOffset), 1024, Extraction::Kind::unreadable},
     };
     for (const auto& c : cases) {
@@ -484,9 +483,9 @@ TEST_F(PdfTextTest, RecognitionReadsSmallPagesAtUpToThreeHundredDpi) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = write(
-            QStringLiteral("page.pdf"),
-            test::pdfWithPages({{.layerText = QStringLiteral("the page")}}, c.size));
+        const QString path =
+            write(QStringLiteral("page.pdf"),
+                  test::pdfWithPages({{.layerText = QStringLiteral("the page")}}, c.size));
         const auto document = Poppler::Document::load(path);
         ASSERT_TRUE(document);
         const auto page = document->page(0);
@@ -502,12 +501,13 @@ TEST_F(PdfTextTest, RecognitionReadsSmallPagesAtUpToThreeHundredDpi) {
 // its point size its letters are a few pixels high and most of the words are lost.
 TEST_F(PdfTextTest, ASmallPageScannedInSmallPrintIsRead) {
     const QString truth = test::sampleProse(QStringLiteral("en"), 1500, 3);
-    const QString path = write(
-        QStringLiteral("ticket.pdf"),
-        test::pdfWithPages(
-            {{.scanText = truth, .pointSize = 4, .roughScan = true, .scanDpi = 360,
-              .marginInches = 0.2}},
-            QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch)));
+    const QString path = write(QStringLiteral("ticket.pdf"),
+                               test::pdfWithPages({{.scanText = truth,
+                                                    .pointSize = 4,
+                                                    .roughScan = true,
+                                                    .scanDpi = 360,
+                                                    .marginInches = 0.2}},
+                                                  QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch)));
     const QString read = textOf(ContentExtractor::extractPDF(path));
     EXPECT_GE(test::characterAccuracy(read, truth), 0.95) << read.toStdString();
 }
