@@ -188,6 +188,75 @@ void BM_FiveHeic50MPAtOnce(benchmark::State& state) {
     fiveAtOnce(state, paths);
 }
 
+// What one decode of a 12-megapixel picture holds at its peak, per format: the rise of the
+// resident memory of a fresh process reading it, in bytes per pixel of the picture.
+struct DecodeCase {
+    const char* extension;
+    bool photo;  // written as a synthetic photo (JPEG, HEIC), else as the quadrant picture
+};
+constexpr DecodeCase kDecodeCases[] = {
+    {"jpg", true},   {"heic", true}, {"avif", false}, {"png", false}, {"webp", false},
+    {"tiff", false}, {"gif", false}, {"bmp", false},  {"tga", false}, {"exr", false}};
+constexpr int kDecodeWidth = 4032;
+constexpr int kDecodeHeight = 3024;
+
+QString decodeFixture(const DecodeCase& c) {
+    const QString name = QStringLiteral("decode-12mp.%1").arg(QLatin1String(c.extension));
+    const QString path = files().filePath(name);
+    if (QFile::exists(path)) return path;
+    const bool written =
+        c.photo ? test::writeSyntheticPhoto(path, kDecodeWidth, kDecodeHeight)
+                : test::writeImageFixture(path, QLatin1String(c.extension),
+                                          test::quadrantImage(kDecodeWidth, kDecodeHeight));
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+        std::exit(1);
+    }
+    return path;
+}
+
+void BM_OneDecodeHolds(benchmark::State& state) {
+    const DecodeCase& c = kDecodeCases[state.range(0)];
+    const QString path = decodeFixture(c);
+    state.SetLabel(c.extension);
+    double bytesPerPixel = 0;
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) return state.SkipWithError("no pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            // The libraries are set up, and their first allocations made, before counting.
+            ContentExtractor::extractImage(tinyJpeg());
+            QFile clear("/proc/self/clear_refs");
+            if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+            clear.close();
+            const long before = statusKilobytes("VmRSS:");
+            const bool ok = ContentExtractor::extractImage(path).isContent();
+            const double held = ok ? double(statusKilobytes("VmHWM:") - before) * 1024.0 /
+                                         (double(kDecodeWidth) * kDecodeHeight)
+                                   : -1;
+            const ssize_t written = write(channel[1], &held, sizeof held);
+            _exit(written == sizeof held ? 0 : 1);
+        }
+        close(channel[1]);
+        double held = -1;
+        const bool got = read(channel[0], &held, sizeof held) == sizeof held;
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!got || held < 0) return state.SkipWithError("extractImage failed");
+        bytesPerPixel = std::max(bytesPerPixel, held);
+    }
+    state.counters["bytes_per_pixel"] = bytesPerPixel;
+    state.counters["MB"] = bytesPerPixel * kDecodeWidth * kDecodeHeight / 1048576.0;
+}
+BENCHMARK(BM_OneDecodeHolds)
+    ->DenseRange(0, int(std::size(kDecodeCases)) - 1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_FiveJpeg50MPAtOnce)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FiveHeic12MPAtOnce)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FiveHeic50MPAtOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,6 +317,7 @@ int main(int argc, char** argv) {
             jpeg24();
             heic12();
             tinyJpeg();
+            for (const DecodeCase& c : kDecodeCases) decodeFixture(c);
             for (int i = 0; i < 5; ++i) {
                 fiftyMegapixels(i);
                 heic50(i);

@@ -84,6 +84,29 @@ void BM_BlankPages(benchmark::State& state) {
 }
 BENCHMARK(BM_BlankPages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A PDF's header line and then nothing but zeros, range(0) MiB of them (a download cut
+// short, a disk image given a PDF's name): a sparse file, so it costs no disk.
+void BM_PdfWithoutCrossReferenceTable(benchmark::State& state) {
+    const qint64 size = qint64(state.range(0)) * 1024 * 1024;
+    const QString path = files().filePath(QStringLiteral("no-xref-%1.pdf").arg(state.range(0)));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("%PDF-1.7\n") != 9 ||
+            !file.resize(size)) {
+            state.SkipWithError("cannot write the sparse file");
+            return;
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ContentExtractor::extractPDF(path));
+    QFile::remove(path);
+}
+BENCHMARK(BM_PdfWithoutCrossReferenceTable)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 void BM_RecogniseDensePage(benchmark::State& state) {
     const QString path = scanPdf(QStringLiteral("dense-scan.pdf"), {densePage(0)}, 11);
     const auto document = Poppler::Document::load(path);
@@ -94,6 +117,59 @@ void BM_RecogniseDensePage(benchmark::State& state) {
     state.counters["characters"] = double(characters);
 }
 BENCHMARK(BM_RecogniseDensePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A small page (2.8 x 4.2 inches, as tickets, receipts and cards are) scanned at 360 ppi,
+// clean or worn (range(1) 1), body text at range(0)/2 pt: the time to recognise it and the share of
+// its characters read right, beside the Tesseract command line on the page rendered at 300 dpi
+// (package tesseract-ocr; cli_acc is left out without it).
+void BM_RecogniseSmallPageScan(benchmark::State& state) {
+    const qreal pointSize = qreal(state.range(0)) / 2;
+    const bool rough = state.range(1) != 0;
+    const QString truth = test::sampleProse(QStringLiteral("en"), 1500, 3);
+    const QString name =
+        QStringLiteral("small-scan-%1-%2.pdf").arg(state.range(0)).arg(state.range(1));
+    const QString path = files().filePath(name);
+    if (!QFile::exists(path)) {
+        files().write(name, test::pdfWithPages({{.scanText = truth,
+                                                 .pointSize = pointSize,
+                                                 .roughScan = rough,
+                                                 .scanDpi = 360,
+                                                 .marginInches = 0.2}},
+                                               QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch)));
+    }
+    const auto document = Poppler::Document::load(path);
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const auto page = document->page(0);
+    TextRecognizer::available();
+    QString read;
+    for (auto _ : state) read = ContentExtractor::ocrPDFPage(*page);
+    state.counters["acc"] = test::characterAccuracy(read, truth);
+    state.counters["words"] = double(read.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+
+    const QString prefix = files().filePath(QStringLiteral("small-scan-300"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                  QStringLiteral("-singlefile"), path, prefix});
+    render.waitForFinished(-1);
+    QProcess cli;
+    cli.start(QStringLiteral("tesseract"), {prefix + QStringLiteral(".pgm"), QStringLiteral("-"),
+                                            QStringLiteral("-l"), QStringLiteral("eng+nld+spa")});
+    if (cli.waitForFinished(-1) && cli.exitCode() == 0) {
+        const QString theirs = QString::fromUtf8(cli.readAllStandardOutput());
+        state.counters["cli_acc"] = test::characterAccuracy(theirs, truth);
+        state.counters["cli_words"] =
+            double(theirs.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    }
+    state.counters["truth_words"] =
+        double(truth.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+}
+BENCHMARK(BM_RecogniseSmallPageScan)
+    ->ArgsProduct({{8, 10, 12}, {0, 1}})
+    ->ArgNames({"pt_x2", "rough"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Five scanned PDFs of two dense pages each, read at once on five worker threads.
 void BM_FiveScannedPdfsAtOnce(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/orvik_app.h"
 #include "app/single_instance.h"
+#include "app/process_end.h"
 #include "platform/process_protection.h"
 
 int main(int argc, char* argv[]) {
@@ -20,5 +21,7 @@ int main(int argc, char* argv[]) {
     }
     orvik::OrvikApp orvik(app);
     instance.setWindow(&orvik.window());
-    return app.exec();
+    const int code = app.exec();
+    orvik::storeAndBoundTeardown(code);
+    return code;
 }

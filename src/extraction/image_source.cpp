@@ -81,44 +81,69 @@ enum class Route {
     qt,            // ICNS, which libvips does not read
 };
 
-// libheif decodes a whole frame before anything can be scaled: some 12 bytes a pixel while
-// it runs, so five 50-megapixel HEICs at once would need gigabytes; GIF, ImageMagick, EXR
-// and Qt's reader hold a whole frame too. Whole-frame decodes share a pixel budget; one
-// larger than the budget runs alone. Streaming decoders (JPEG, PNG, TIFF, still WebP) keep
-// only a few lines and do not take part.
-class FrameBudget {
+// What one decode holds at its peak, from the rise of a fresh process's resident memory
+// reading a 12-megapixel picture of each kind: libheif keeps the whole decoded frame plus its
+// codec's buffers (HEVC about 9.8 bytes a pixel, AV1 13.4), GIF 9.0, ImageMagick 11.7 (TGA)
+// to 14.7 (BMP), EXR 5.7; a streaming decoder (JPEG, PNG, TIFF, still WebP) keeps a few
+// lines and the reduced bitmap, about 16 MB at 12 megapixels and 36 MB at 50.
+struct DecodeCost {
+    qint64 fixed = 0;
+    double perPixel = 0;
+};
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr DecodeCost kStreamedCost{12 * kMiB, 0.5};
+constexpr DecodeCost kHevcCost{0, 10};
+constexpr DecodeCost kAv1Cost{0, 14};
+constexpr DecodeCost kGifCost{0, 10};
+constexpr DecodeCost kMagickCost{0, 15};
+constexpr DecodeCost kOpenExrCost{0, 6};
+// Qt's reader: its ARGB frame, the flattened copy and libvips' copy of that.
+constexpr DecodeCost kQtCost{0, 13};
+
+qint64 decodeBytes(const DecodeCost& cost, qint64 pixels) {
+    return cost.fixed + qint64(cost.perPixel * double(pixels));
+}
+
+// Every decode is charged what it holds against one budget: decodes that fit together run
+// at once (five photos streamed from JPEGs, or a HEIC beside them), the others wait for
+// memory to come free; one larger than the whole budget runs alone, so no picture is ever
+// refused or slowed for want of it when nothing else is being read.
+class DecodeBudget {
 public:
-    static FrameBudget& shared() {
-        static FrameBudget budget;
+    static DecodeBudget& shared() {
+        static DecodeBudget budget;
         return budget;
     }
 
     class Lease {
     public:
-        Lease(FrameBudget& budget, qint64 pixels) : budget_(budget), pixels_(pixels) {}
-        ~Lease() { budget_.release(pixels_); }
+        Lease(DecodeBudget& budget, qint64 bytes) : budget_(budget), bytes_(bytes) {}
+        ~Lease() { budget_.release(bytes_); }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
 
     private:
-        FrameBudget& budget_;
-        qint64 pixels_;
+        DecodeBudget& budget_;
+        qint64 bytes_;
     };
 
-    std::unique_ptr<Lease> acquire(qint64 pixels) {
+    std::unique_ptr<Lease> acquire(qint64 bytes) {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return used_ == 0 || used_ + pixels <= kBudgetPixels; });
-        used_ += pixels;
-        return std::make_unique<Lease>(*this, pixels);
+        freed_.wait(lock, [&] { return used_ == 0 || used_ + bytes <= kBudgetBytes; });
+        used_ += bytes;
+        return std::make_unique<Lease>(*this, bytes);
     }
 
 private:
-    static constexpr qint64 kBudgetPixels = 64'000'000;  // five phone photos of 12 megapixels
+    // With the rest of the process (30 to 55 MiB, more while two decoders' threads run
+    // beside each other), pictures read at once stay within 300 MiB: five streamed
+    // 50-megapixel JPEGs fit together, two 12-megapixel HEICs (116 MiB each) do not.
+    static constexpr qint64 kBudgetBytes = 224 * kMiB;
 
-    void release(qint64 pixels) {
+    void release(qint64 bytes) {
         {
             std::lock_guard lock(mutex_);
-            used_ -= pixels;
+            used_ -= bytes;
         }
         freed_.notify_all();
     }
@@ -418,7 +443,7 @@ struct ImageSource::State {
     QByteArray exif;
     int orientation = 1;
     qint64 pixels = 0;
-    bool wholeFrame = false;  // the decoder holds the whole frame
+    qint64 decodeBytes = 0;  // what decoding holds at its peak
 };
 
 ImageSource::ImageSource(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -456,7 +481,7 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
         if (size.isValid() && !withinDecodeBounds(size.width(), size.height(), FrameDecode::whole))
             return std::nullopt;
         state->pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-        state->wholeFrame = true;
+        state->decodeBytes = decodeBytes(kQtCost, state->pixels);
         return ImageSource(std::move(state));
     }
     state->tiff = *route == Route::tiff;
@@ -472,12 +497,29 @@ std::optional<ImageSource> ImageSource::open(const QString& path) {
     // What the header says is what the decoder allocates: a GIF's screen, an animated
     // WebP's canvas, a whole HEIF or EXR frame, ImageMagick's image are held whole; the
     // others are read a few lines at a time.
-    state->wholeFrame = *route == Route::heif || *route == Route::magick ||
-                        *route == Route::openexr || loader.contains("gif") ||
-                        (loader.contains("webp") && vips_image_get_n_pages(header.get()) > 1);
+    const bool animatedWebp = loader.contains("webp") && vips_image_get_n_pages(header.get()) > 1;
+    const bool wholeFrame = *route == Route::heif || *route == Route::magick ||
+                            *route == Route::openexr || loader.contains("gif") || animatedWebp;
     if (!withinDecodeBounds(header->Xsize, header->Ysize,
-                            state->wholeFrame ? FrameDecode::whole : FrameDecode::streamed))
+                            wholeFrame ? FrameDecode::whole : FrameDecode::streamed))
         return std::nullopt;
+    DecodeCost cost = kStreamedCost;
+    if (*route == Route::heif) {
+        const char* compression = nullptr;
+        const bool av1 =
+            vips_image_get_typeof(header.get(), "heif-compression") &&
+            vips_image_get_string(header.get(), "heif-compression", &compression) == 0 &&
+            compression && std::strcmp(compression, "av1") == 0;
+        cost = av1 ? kAv1Cost : kHevcCost;
+    } else if (*route == Route::magick) {
+        cost = kMagickCost;
+    } else if (*route == Route::openexr) {
+        cost = kOpenExrCost;
+    } else if (loader.contains("gif") || animatedWebp) {
+        cost = kGifCost;
+    }
+    vips_error_clear();
+    state->decodeBytes = decodeBytes(cost, state->pixels);
     if (vips_image_get_typeof(header.get(), VIPS_META_EXIF_NAME)) {
         const void* data = nullptr;
         size_t length = 0;
@@ -508,7 +550,7 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     const State& s = *state_;
     VipsImage* out = nullptr;
     if (s.route == Route::qt) {
-        const auto lease = FrameBudget::shared().acquire(s.pixels);
+        const auto lease = DecodeBudget::shared().acquire(s.decodeBytes);
         QImageReader reader(s.path);
         reader.setDecideFormatFromContent(true);
         const QImage first = reader.read();
@@ -523,7 +565,7 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     }
 
     // Held until the JPEG is written: libvips decodes lazily, while encoding.
-    const auto lease = s.wholeFrame ? FrameBudget::shared().acquire(s.pixels) : nullptr;
+    const auto lease = DecodeBudget::shared().acquire(s.decodeBytes);
 
     // Rotation is ours, after scaling, so that every orientation (mirrored ones too) and
     // every loader is handled the same way.
@@ -547,7 +589,8 @@ std::optional<QByteArray> ImageSource::thumbnailJpeg(int maxPixelSize, int quali
     if (!thumbnail) return std::nullopt;
     std::optional<QByteArray> jpeg = encodeJpeg(std::move(thumbnail), quality);
     // The decoder's frame came from the heap of this worker thread, which would otherwise keep
-    // the hundreds of megabytes after the picture is done.
+    // the hundreds of megabytes after the picture is done. (Trimming after every picture
+    // makes a streamed JPEG a fifth slower.)
     if (s.route == Route::heif) malloc_trim(0);
     return jpeg;
 }

@@ -3,6 +3,7 @@
 #include <poppler-qt6.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "extraction/content_extractor.h"
@@ -10,13 +11,22 @@
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_layer_prefix.h"
 #include "extraction/text_recognizer.h"
+#include "extraction/ui_language_bundle.h"
 #include "platform/text.h"
 
 namespace orvik::ContentExtractor {
 
 Extraction extractPDF(const QString& path) {
     try {
-        const std::unique_ptr<PdfPageSource> pages = PdfPageSource::open(path);
+        PdfPageSource::OpenFailure failure{};
+        const std::unique_ptr<PdfPageSource> pages = PdfPageSource::open(path, &failure);
+        if (!pages && failure == PdfPageSource::OpenFailure::tooLongToRepair) {
+            return Extraction::unreadable(localized(QT_TRANSLATE_NOOP3(
+                "Orvik",
+                "This PDF is damaged or incomplete, and too large to repair while reading it.",
+                "Error for a large PDF whose table of contents is missing, such as a download cut "
+                "short")));
+        }
         if (!pages) return Extraction::noTextFound();
         return extractPDF(*pages);
     } catch (...) {
@@ -64,6 +74,19 @@ double renderDpi(const Poppler::Page& page) {
     return dpi;
 }
 
+}  // namespace
+
+double recognitionDpi(const Poppler::Page& page) {
+    const double dpi = renderDpi(page);
+    const QSizeF points = page.pageSizeF();
+    if (dpi <= 0) return dpi;
+    const double squareInches = (points.width() / 72.0) * (points.height() / 72.0);
+    const double fitting = std::sqrt(double(kRecognitionPixels) / squareInches);
+    return std::clamp(fitting, dpi, std::max(dpi, double(kMaxRecognitionDpi)));
+}
+
+namespace {
+
 bool isOneColour(const QImage& image) {
     if (image.isNull()) return false;
     const QImage pixels = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -94,11 +117,13 @@ QString ocrPDFPage(const Poppler::Page& page) {
     try {
         // A document of thousands of empty pages is not rendered and read page by page.
         if (pageShowsNothing(page)) return QString();
-        const QImage image = renderPDFPage(page);
+        const double dpi = recognitionDpi(page);
+        if (dpi <= 0) return QString();
+        const QImage image = page.renderToImage(dpi, dpi);
         // Recognition finds nothing on a page of one colour, and takes its time doing so.
         if (image.isNull() || isOneColour(image)) return QString();
-        const int dpi = qRound(72.0 * image.width() / page.pageSizeF().width());
-        return TextRecognizer::recognise(image, dpi);
+        return TextRecognizer::recognise(image,
+                                         qRound(72.0 * image.width() / page.pageSizeF().width()));
     } catch (...) {
         qCWarning(extractionLog) << "a PDF page could not be recognised; it counts as empty";
         return QString();

@@ -23,19 +23,29 @@ Extraction extractPDF(const QString& path);
 // they can still change the outcome.
 Extraction extractPDF(PdfPageSource& pages);
 
-// The text recognised on one page rendered at twice its point size, or "" when
-// anything fails. Never throws.
+// The text recognised on one page rendered at recognitionDpi, or "" when anything fails.
+// Never throws.
 QString ocrPDFPage(const Poppler::Page& page);
 
-// Whether the page, rendered at an eighth of the size recognition reads it at, is all one
-// colour. Antialiased, a mark shows there down to a sixteenth of one such pixel, which is
-// a few pixels at the full size: less than recognition reads a character from.
+// The resolution a page is rendered at for recognition. Tesseract reads glyphs of fewer
+// than about ten pixels poorly, and twice the point size gives a ticket or a card scanned
+// in small print just that: a page smaller than A4 is rendered at the resolution that
+// gives it the pixels of an A4 page at twice its point size, up to 300 dpi (the most a scan
+// of text usually holds). A page that size or larger stays at renderPDFPage's resolution,
+// so no page costs more to read than an A4 page.
+double recognitionDpi(const Poppler::Page& page);
+inline constexpr int kMaxRecognitionDpi = 300;
+inline constexpr qint64 kRecognitionPixels = qint64(1190) * 1684;  // A4 at 144 dpi
+
+// Whether the page, rendered at an eighth of renderPDFPage's size, is all one colour.
+// Antialiased, a mark shows there down to a sixteenth of one such pixel, which is a few
+// pixels at 144 dpi: less than recognition reads a character from.
 bool pageShowsNothing(const Poppler::Page& page);
 inline constexpr int kBlankTestReduction = 8;
 
-// The page rendered at twice its point size (144 dpi), as recognition reads it; a null
-// image when rendering fails. A page larger than kMaxRenderPixels at that size is
-// rendered at the size that fits.
+// The page rendered at twice its point size (144 dpi), the size the blank-page test reads
+// at an eighth; a null image when rendering fails. A page larger than kMaxRenderPixels at
+// that size is rendered at the size that fits.
 QImage renderPDFPage(const Poppler::Page& page);
 inline constexpr int kPageRenderDpi = 144;
 // An A0 sheet at 144 dpi (32 million pixels) fits.

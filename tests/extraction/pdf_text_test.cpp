@@ -16,6 +16,8 @@
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_recognizer.h"
 #include "fixtures/pdf_fixtures.h"
+#include "platform/defaults.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "test_support.h"
 
@@ -99,7 +101,6 @@ protected:
         return std::make_unique<CountingSource>(std::move(inner));
     }
 
-private:
     test::TempDir dir_;
 };
 
@@ -269,6 +270,57 @@ TEST_F(PdfTextTest, NotAReadablePdfGivesNoTextFound) {
     EXPECT_EQ(ContentExtractor::extractPDF(missingPath()), Extraction::noTextFound());
 }
 
+// A PDF whose end does not point at its cross-reference table is rebuilt by poppler from
+// the whole file; beyond the bound it is refused at once, with a message for its row.
+TEST_F(PdfTextTest, ALargePdfWithoutItsTableFailsInsteadOfBeingRebuilt) {
+    test::freshDefaults();
+    Defaults::standard().setString(SettingsKey::uiLanguage, QStringLiteral("en"));
+    const Extraction refused = Extraction::unreadable(QStringLiteral(
+        "This PDF is damaged or incomplete, and too large to repair while reading it."));
+    const QString prose = test::sampleProse(QStringLiteral("en"), 600);
+    const QByteArray whole = test::textLayerPdf({prose});
+    QByteArray wrongOffset = whole;
+    // Cut before its last line but one, as a download is cut short.
+    const qsizetype keyword = wrongOffset.lastIndexOf("startxref");
+    ASSERT_GT(keyword, 0);
+    wrongOffset.replace(keyword + 10, wrongOffset.indexOf('\n', keyword + 10) - keyword - 10, "5");
+
+    const QString zeros = dir_.filePath(QStringLiteral("zeros.pdf"));
+    {
+        // The header line, then a sparse megabyte of zeros.
+        QFile file(zeros);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("%PDF-1.7\n"), 9);
+        ASSERT_TRUE(file.resize(1024 * 1024));
+    }
+    const struct {
+        const char* name;
+        QString path;
+        qint64 bound;
+        Extraction::Kind expected;
+    } cases[] = {
+        {"header then zeros", zeros, 64 * 1024, Extraction::Kind::unreadable},
+        {"header then zeros, within the bound", zeros, 2 * 1024 * 1024,
+         Extraction::Kind::noTextFound},
+        {"whole, larger than the bound", write("whole.pdf", whole), 1024,
+         Extraction::Kind::content},
+        {"end cut off", write("cut.pdf", whole.left(keyword)), 1024, Extraction::Kind::unreadable},
+        {"end cut off, within the bound", write("cut.pdf", whole.left(keyword)), 1024 * 1024,
+         Extraction::Kind::content},
+        {"pointing elsewhere", write("wrong.pdf", wrongOffset), 1024, Extraction::Kind::unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPageSource::setMaxRepairedBytesForTesting(c.bound);
+        const Extraction result = ContentExtractor::extractPDF(c.path);
+        EXPECT_EQ(result.kind(), c.expected);
+        if (c.expected == Extraction::Kind::unreadable) {
+            EXPECT_EQ(result, refused);
+        }
+    }
+    PdfPageSource::setMaxRepairedBytesForTesting(0);
+}
+
 TEST_F(PdfTextTest, ZeroPagesGiveNoTextFound) {
     const QString path = write(QStringLiteral("zero.pdf"), test::zeroPagePdf());
     auto pages = open(path);
@@ -414,6 +466,50 @@ TEST_F(PdfTextTest, RendersAtTwiceThePointSize) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->pageSizeF(), QSizeF(612, 792));
     EXPECT_EQ(ContentExtractor::renderPDFPage(*page).size(), QSize(1224, 1584));
+}
+
+// Pages smaller than A4 are read at more than twice their point size, up to 300 dpi, within
+// the pixels of an A4 page at 144 dpi; larger ones at twice their point size.
+TEST_F(PdfTextTest, RecognitionReadsSmallPagesAtUpToThreeHundredDpi) {
+    const struct {
+        const char* name;
+        QPageSize size;
+        double dpi;
+    } cases[] = {
+        {"letter, a little smaller than A4", QPageSize(QPageSize::Letter), 146.4},
+        {"A4", QPageSize(QPageSize::A4), 144},
+        {"A5", QPageSize(QPageSize::A5), 203.5},
+        {"ticket of 2.8 by 4.2 inches", QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            write(QStringLiteral("page.pdf"),
+                  test::pdfWithPages({{.layerText = QStringLiteral("the page")}}, c.size));
+        const auto document = Poppler::Document::load(path);
+        ASSERT_TRUE(document);
+        const auto page = document->page(0);
+        ASSERT_TRUE(page);
+        EXPECT_NEAR(ContentExtractor::recognitionDpi(*page), c.dpi, 0.5);
+        EXPECT_LE(page->pageSizeF().width() / 72 * ContentExtractor::recognitionDpi(*page) *
+                      page->pageSizeF().height() / 72 * ContentExtractor::recognitionDpi(*page),
+                  double(ContentExtractor::kRecognitionPixels) * 1.01);
+    }
+}
+
+// A worn scan of a small page in small print, as tickets and old printed cards are: at twice
+// its point size its letters are a few pixels high and most of the words are lost.
+TEST_F(PdfTextTest, ASmallPageScannedInSmallPrintIsRead) {
+    const QString truth = test::sampleProse(QStringLiteral("en"), 1500, 3);
+    const QString path = write(QStringLiteral("ticket.pdf"),
+                               test::pdfWithPages({{.scanText = truth,
+                                                    .pointSize = 4,
+                                                    .roughScan = true,
+                                                    .scanDpi = 360,
+                                                    .marginInches = 0.2}},
+                                                  QPageSize(QSizeF(2.8, 4.2), QPageSize::Inch)));
+    const QString read = textOf(ContentExtractor::extractPDF(path));
+    EXPECT_GE(test::characterAccuracy(read, truth), 0.95) << read.toStdString();
 }
 
 TEST_F(PdfTextTest, PosterPageIsRenderedWithinTheCap) {
