@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/file_system_error.h"
 #include "platform/file_tags.h"
 #include "rename_test_support.h"
