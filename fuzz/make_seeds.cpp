@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
              << QByteArray(1, png) + pngClaiming(65535, 65535)
              << QByteArray(1, png) + pngClaiming(1000000, 1000);
     seed("image_header_fuzz", pictures);
+    seed("image_open_fuzz", pictures);
 
     QList<NameTemplate> templates = NameTemplate::builtIns();
     NameTemplate own = templates.first();

@@ -20,7 +20,7 @@
 #include "extraction/regular_file.h"
 #include "extraction/text_limit.h"
 #include "extraction/truncation_guard.h"
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/text.h"
 
 namespace orvik {

@@ -11,8 +11,8 @@
 #include "extraction/pdf_page_source.h"
 #include "extraction/text_layer_prefix.h"
 #include "extraction/text_recognizer.h"
-#include "extraction/ui_language_bundle.h"
 #include "platform/text.h"
+#include "platform/ui_language_bundle.h"
 
 namespace orvik::ContentExtractor {
 

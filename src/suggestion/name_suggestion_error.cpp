@@ -1,6 +1,6 @@
 #include "suggestion/name_suggestion_error.h"
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/text.h"
 
 namespace orvik {

@@ -1,6 +1,6 @@
 #include "suggestion/name_template.h"
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 
 namespace orvik {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/ui_language.h"
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 

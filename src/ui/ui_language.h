@@ -21,7 +21,7 @@ namespace orvik {
 // `retranslate` runs the function at once and again after every change of the setting,
 // for as long as `owner` lives; so views already on screen switch together with every
 // view opened later, without a restart. Texts built outside views keep using
-// `localized()` of extraction/ui_language_bundle.h, which reads the same setting.
+// `localized()` of platform/ui_language_bundle.h, which reads the same setting.
 //
 // On a change the shared object first announces `localeChanged` (every UILocaleRoot sets
 // the new locale on its content, which Qt hands down to the children with a

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <cerrno>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "suggestion/sanitize_file_name.h"
 #include "workflow/path_parts.h"
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/script_runner.h"
 #include "suggestion/sanitize_file_name.h"
 #include "workflow/file_renamer.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/folder_bookmarks.h"
 #include "platform/settings_keys.h"
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/settings_keys.h"
 #include "workflow/file_renamer.h"
 #include "workflow/folder_access.h"

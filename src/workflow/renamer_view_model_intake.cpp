@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "extraction/content_extractor.h"
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "workflow/name_bytes.h"
 #include "workflow/path_parts.h"
 #include "workflow/rename_log.h"

@@ -1,7 +1,7 @@
 // RenamerViewModel, renaming one file: the Finder way where it may be used, else the
 // direct one.
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/file_system_error.h"
 #include "platform/script_runner.h"
 #include "workflow/file_renamer.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "fake_name_suggester.h"
 #include "folders_view_model_fixture.h"
 #include "platform/defaults.h"

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "extraction/ui_language_bundle.h"
 #include "fake_name_suggester.h"
 #include "platform/file_system_error.h"
 #include "platform/file_tags.h"
+#include "platform/ui_language_bundle.h"
 #include "rename_test_support.h"
 #include "renamer_view_model_fixture.h"
 #include "workflow/folder_access.h"

@@ -7,7 +7,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/string_bundle.h"
 #include "ui/button_style.h"
 #include "ui/fonts.h"

@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "ui/button_style.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "suggestion/filename_language.h"
 #include "suggestion/template_store.h"
 #include "ui/compatible_popover.h"

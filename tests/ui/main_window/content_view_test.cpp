@@ -24,7 +24,7 @@
 #include <QWindow>
 
 #include "eventually.h"
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "extraction/ui_language_bundle.h"
+#include "platform/ui_language_bundle.h"
 
 namespace orvik {
 
