@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "extraction/content_extractor.h"
 
 namespace orvik::fuzz {
 
@@ -29,6 +36,24 @@ inline void require(bool holds, const char* what) {
         std::fprintf(stderr, "property violated: %s\n", what);
         std::abort();
     }
+}
+
+// Fuzz bytes as a picture file: the first byte picks the extension (the index in sorted
+// order), the rest is the file. Empty when there is nothing to write or it cannot be written.
+inline QString pictureFile(const uint8_t* data, size_t size) {
+    static const QStringList extensions = [] {
+        QStringList list = ContentExtractor::imageExtensions().values();
+        std::sort(list.begin(), list.end());
+        return list;
+    }();
+    static const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/picture_fuzz-XXXXXX"));
+    if (size < 1 || !dir.isValid()) return {};
+    const QString path =
+        dir.filePath(QStringLiteral("input.") + extensions[data[0] % extensions.size()]);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
+    return path;
 }
 
 }  // namespace orvik::fuzz
