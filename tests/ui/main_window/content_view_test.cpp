@@ -563,6 +563,111 @@ TEST_F(ContentViewTest, TheOpenPanelChoosesFilesAndFoldersThenFoldersOnlyThenFil
     EXPECT_FALSE(view.viewModel().dropFeedback().has_value());
 }
 
+// Types `text` into the panel's name field, closing the completion list it opens.
+void typeInPanel(OpenPanel& panel, const QString& text) {
+    auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == &panel);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    if (field->completer() && field->completer()->popup()->isVisible())
+        QTest::keyClick(field->completer()->popup(), Qt::Key_Escape);
+    ASSERT_TRUE(panel.isVisible());
+}
+
+void pressReturnInPanel(OpenPanel& panel) {
+    QTest::keyClick(panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+}
+
+void pressOpen(OpenPanel& panel) {
+    auto* buttons = panel.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* open = buttons->button(QDialogButtonBox::Open);
+    ASSERT_TRUE(open && open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+}
+
+TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowUsable) {
+    ContentView& view = show();
+    OpenPanel& panel = OpenPanel::shared();
+    const QString inSub = writeFile(dir_.filePath(QStringLiteral("Sub/c.pdf")));
+    const QString inOther = writeFile(dir_.filePath(QStringLiteral("Other/d.pdf")));
+    const QString top = writeFile(dir_.filePath(QStringLiteral("a.pdf")));
+    RenamerViewModel& vm = view.viewModel();
+
+    // "Select Folder…": a typed folder and Return choose that folder; so does Open.
+    const struct {
+        const char* folder;
+        bool withReturn;
+        QString listed;
+    } folderCases[] = {{"Sub", true, inSub}, {"Other", false, inOther}};
+    for (const auto& c : folderCases) {
+        SCOPED_TRACE(c.folder);
+        vm.clear();
+        QTest::mouseClick(view.emptyState()->selectFolderButton(), Qt::LeftButton);
+        ASSERT_EVENTUALLY(panel.isVisible());
+        // Not modal: the window it was begun from still takes the mouse and the keyboard.
+        EXPECT_EQ(panel.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        typeInPanel(panel, dir_.filePath(QString::fromLatin1(c.folder)));
+        if (c.withReturn)
+            pressReturnInPanel(panel);
+        else
+            pressOpen(panel);
+        EXPECT_EVENTUALLY(!panel.isVisible());
+        EXPECT_EQ(listedPaths(), QStringList{c.listed});
+    }
+
+    // "Add Files…": Return on a typed folder enters it, Return on a typed file chooses it.
+    vm.clear();
+    QTest::mouseClick(view.emptyState()->addFilesButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(panel.isVisible());
+    typeInPanel(panel, dir_.path());
+    pressReturnInPanel(panel);
+    EXPECT_EVENTUALLY_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
+    EXPECT_TRUE(panel.isVisible());
+    typeInPanel(panel, QStringLiteral("a.pdf"));
+    pressReturnInPanel(panel);
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(listedPaths(), QStringList{top});
+
+    // Open chooses a typed folder rather than entering it.
+    vm.clear();
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    typeInPanel(panel, dir_.filePath(QStringLiteral("Other")));
+    pressOpen(panel);
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(listedPaths(), QStringList{inOther});
+
+    // While the panel is open the window's own buttons work.
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    QTest::mouseClick(topBar()->historyButton(), Qt::LeftButton);
+    EXPECT_EVENTUALLY(AppUIState::shared().showingHistory());
+
+    // Assistive tools list the panel while it is open, and no longer once it closed.
+    auto listsPanel = [&] {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; application && i < application->childCount(); ++i)
+            if (application->child(i) && application->child(i)->object() == &panel) return true;
+        return false;
+    };
+    EXPECT_TRUE(listsPanel());
+    panel.reject();
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EVENTUALLY(!listsPanel());
+    // And it opens again, where it was.
+    view.chooseFolder();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    EXPECT_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
+    EXPECT_TRUE(listsPanel());
+    panel.reject();
+}
+
 TEST_F(ContentViewTest, TheOpenPanelOffersEverySupportedExtension) {
     const QStringList patterns = OpenPanel::nameFilterPatterns();
     EXPECT_EQ(patterns.size(), 38);
