@@ -11,6 +11,7 @@
 #include "platform/settings_keys.h"
 #include "suggestion/mode_routing_name_suggester.h"
 #include "suggestion/template_store.h"
+#include "ui/announcer.h"
 #include "ui/app_ui_state.h"
 #include "ui/formats/supported_formats_sheet.h"
 #include "ui/history/history_view.h"
@@ -31,6 +32,7 @@
 #include "workflow/content_view_actions.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
+#include "workflow/path_parts.h"
 #include "workflow/rename_log.h"
 
 namespace orvik {
@@ -243,6 +245,13 @@ void ContentView::handleWatchedFile(const QStringList& paths) {
 }
 
 void ContentView::applyRevertedRename(const QString& renamed, const QString& restored) {
+    // From the history or Undo: heard either way, listed or not.
+    Announcer::announce(
+        this, formatLocalized(UILanguage::text(QT_TRANSLATE_NOOP3(
+                                  "Orvik", "Reverted to %@",
+                                  "Read out after a rename was undone; %@ is the file's name "
+                                  "again")),
+                              {PathParts::lastComponent(restored)}));
     const std::optional<int> index = viewModel_->indexOfURL(renamed);
     if (!index) return;
     FileItem item = viewModel_->files().at(*index);

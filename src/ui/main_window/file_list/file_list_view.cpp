@@ -98,7 +98,11 @@ void FileListView::renameRow(int row) {
     // Renaming may open the folder-access panel, which runs an event loop: take the id
     // now.
     const QUuid id = viewModel_.files().at(row).id;
+    const bool focused = hasFocus() && currentIndex().row() == row;
     viewModel_.rename(id);
+    // The outcome is heard: the focused row says its own changes.
+    if (const std::optional<int> now = viewModel_.indexOfID(id); now && !focused)
+        FileListAccessible::announceRow(this, *now);
 }
 
 bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
