@@ -93,5 +93,10 @@
         <comment>Button pausing the folder watch</comment>
         <translation>Pausar</translation>
     </message>
+    <message>
+        <source>Reverted to %@</source>
+        <comment>Read out after a rename was undone; %@ is the file&apos;s name again</comment>
+        <translation>Revertido a %@</translation>
+    </message>
 </context>
 </TS>

@@ -43,12 +43,16 @@
 #include "ui/popover_picker_row.h"
 #include "ui/sheet_host.h"
 #include "ui/styled_button.h"
+#include "ui/announcements.h"
 #include "ui/ui_test_support.h"
 #include "workflow/content_view_actions.h"
 #include "workflow/fake_name_suggester.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
 #include "workflow/rename_log.h"
+#include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
+#include "workflow/file_list_model.h"
 #include "workflow/rename_test_support.h"
 
 namespace orvik {
@@ -450,6 +454,64 @@ TEST_F(ContentViewTest, ARevertFromTheHistoryTurnsTheRowBackToPendingUnderItsOld
     vm.clear();
     view.applyRevertedRename(original, renamed);
     EXPECT_TRUE(vm.files().isEmpty());
+}
+
+// MARK: what is heard
+
+TEST_F(ContentViewTest, WhatTheWindowDoesIsHeardWithItsWords) {
+    suggester_->setAnswer([](const FileContent&, const QString& name) {
+        return NameSuggestion{QStringLiteral("Invoice ") + name, {}};
+    });
+    ContentView& view = show();
+    test::Announcements heard;
+    const QString a = writeFile(dir_.filePath(QStringLiteral("a.pdf")));
+    const QString b = writeFile(dir_.filePath(QStringLiteral("b.pdf")));
+    ASSERT_TRUE(dropFiles({a, b}));
+    RenamerViewModel& vm = view.viewModel();
+    auto* bar = qobject_cast<BottomBar*>(view.bottomBar());
+    ASSERT_NE(bar, nullptr);
+
+    // A run: its figures as the capsule shows them, at the start and at the end.
+    ASSERT_EVENTUALLY(bar->actionButton()->isEnabled());
+    bar->actionButton()->click();
+    EXPECT_EVENTUALLY(!vm.isSuggesting());
+    EXPECT_EVENTUALLY_EQ(heard.said().size(), 2);
+    ASSERT_EQ(heard.said().size(), 2);
+    EXPECT_TRUE(heard.said()[0].startsWith(QStringLiteral("0/2, "))) << heard.said()[0].toStdString();
+    EXPECT_TRUE(heard.said()[1].startsWith(QStringLiteral("2/2, "))) << heard.said()[1].toStdString();
+    EXPECT_TRUE(heard.said()[1].endsWith(QStringLiteral("s"))) << heard.said()[1].toStdString();
+    heard.clear();
+
+    // One row from the keyboard: its new name and status.
+    auto* list = qobject_cast<FileListView*>(view.fileList());
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(list->hasFocus());
+    list->setCurrentIndex(list->fileListModel()->index(0));
+    QAccessible::queryAccessibleInterface(list)->child(0);  // as a screen reader asks
+    QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(heard.said(),
+              QStringList{QStringLiteral("Invoice a.pdf, Renamed, Previous name: a.pdf")});
+    heard.clear();
+
+    // Rename All: how many it renamed.
+    ASSERT_EVENTUALLY(bar->actionButton()->isEnabled());
+    bar->actionButton()->click();
+    EXPECT_EQ(heard.said(), QStringList{QStringLiteral("1 of 1 renamed")});
+    heard.clear();
+
+    // A revert (the history's) and an undo (the newest open rename).
+    RenameLog& log = RenameLog::shared();
+    QString first;
+    for (const RenameLog::Entry& entry : log.entries())
+        if (entry.toPath == dir_.filePath(QStringLiteral("Invoice a.pdf"))) first = entry.id();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(log.revert(first), std::nullopt);
+    EXPECT_EQ(log.revertLast(), std::nullopt);
+    // The focused row (the first) also says what it is now.
+    EXPECT_EQ(heard.said(),
+              (QStringList{QStringLiteral("Reverted to a.pdf"), QStringLiteral("a.pdf, Pending"),
+                           QStringLiteral("Reverted to b.pdf")}));
 }
 
 // MARK: open panel

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QFile>
 
+#include "eventually.h"
 #include "file_list_test_support.h"
+#include "ui/announcements.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "workflow/file_list_model.h"
@@ -131,6 +133,32 @@ TEST_F(FileListAccessibleTest, ClearingTheListTakesItsItems) {
     addFiles({QStringLiteral("c.pdf")});
     ASSERT_TRUE(row(0));
     EXPECT_EQ(row(0)->text(QAccessible::Name), QStringLiteral("c.pdf"));
+}
+
+TEST_F(FileListAccessibleTest, TheFocusedRowSaysItsChangesOnceAndOtherRowsSayNothing) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    view_ = show(new FileListView(*vm_));
+    view_->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(view_->hasFocus());
+    view_->setCurrentIndex(view_->fileListModel()->index(0));
+    ASSERT_TRUE(row(0) && row(1));
+    test::Announcements heard;
+
+    setRow(0, Status::processing());
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    // The same words again (a repaint of the row) say nothing new.
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    setRow(1, Status::suggested(), QStringLiteral("Receipt"));
+    EXPECT_EQ(heard.said(),
+              (QStringList{QStringLiteral("a.pdf, Analyzing…"),
+                           QStringLiteral("a.pdf, Suggested, Suggested name: Invoice ACME.pdf")}));
+
+    // Without the focus in the list nothing is said.
+    heard.clear();
+    view_->clearFocus();
+    ASSERT_EVENTUALLY(!view_->hasFocus());
+    setRow(0, Status::pending());
+    EXPECT_TRUE(heard.said().isEmpty());
 }
 
 }  // namespace
