@@ -96,7 +96,7 @@
     <message>
         <source>Reverted to %@</source>
         <comment>Read out after a rename was undone; %@ is the file&apos;s name again</comment>
-        <translation>Teruggezet naar %@</translation>
+        <translation>Hersteld naar %@</translation>
     </message>
 </context>
 </TS>
