@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QTest>
 
 #include "eventually.h"
 #include "file_list_test_support.h"
@@ -121,6 +122,39 @@ TEST_F(FileListAccessibleTest, EditNameOpensTheFieldAsTheRowsChild) {
     ASSERT_EVENTUALLY(!view_->nameEditor());
     EXPECT_EQ(item->childCount(), 0);
     EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Scanned receipt"));
+}
+
+TEST_F(FileListAccessibleTest, TheNameFieldIsTheFieldOfItsRowAndReturnGoesBackToTheRow) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    setRow(1, Status::suggested(), QStringLiteral("Receipt"));
+    view_ = show(new FileListView(*vm_));
+    view_->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(view_->hasFocus());
+    view_->setCurrentIndex(view_->fileListModel()->index(1));
+
+    QTest::keyClick(view_, Qt::Key_Return);
+    ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    NameEditor* editor = view_->nameEditor();
+    QAccessibleInterface* field = list()->focusChild();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Suggested name"));
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("b.pdf"));
+    EXPECT_EQ(field->parent() == row(1) || row(1)->child(0) == field, true);
+    // Nothing selected to read out: the caret waits at the end of the name.
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->cursorPosition(), int(QStringLiteral("Receipt").size()));
+    QTest::keyClicks(editor, QStringLiteral(" 2024"));
+    EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Receipt 2024"));
+
+    // Return ends the edit: the focus is on the list, on that row.
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EVENTUALLY(!view_->nameEditor());
+    EXPECT_TRUE(view_->hasFocus());
+    EXPECT_EQ(view_->currentIndex().row(), 1);
+    EXPECT_EQ(list()->focusChild(), row(1));
+    EXPECT_TRUE(row(1)->state().focused);
 }
 
 TEST_F(FileListAccessibleTest, ClearingTheListTakesItsItems) {
