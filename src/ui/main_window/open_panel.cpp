@@ -2,12 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -156,6 +156,7 @@ void OpenPanel::accept() {
             return !QFileInfo::exists(path);
         });
         if (field_->text() == QLatin1String("..") || chosen.isEmpty() || missing) {
+            chosen_ = chosen;
             QFileDialog::accept();
             if (isVisible()) chosen_.clear();
             return;

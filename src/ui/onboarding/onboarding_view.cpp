@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QLayout>
-#include <QShowEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVariantAnimation>
 
 #include "ui/announcer.h"
@@ -140,8 +140,7 @@ void OnboardingView::announceStep() {
     // The step's title and its text, its first two texts.
     QStringList words;
     for (const QLabel* label : current_->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty() && label->textFormat() != Qt::RichText)
-            words << label->text();
+        if (!label->text().isEmpty() && label->textFormat() != Qt::RichText) words << label->text();
         if (words.size() == 2) break;
     }
     Announcer::announce(this, words.join(QStringLiteral(". ")));

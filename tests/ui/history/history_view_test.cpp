@@ -85,9 +85,9 @@ protected:
         HistoryListModel* model = view->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row);
-            const bool heading = HistoryListModel::RowKind(index.data(HistoryListModel::KindRole)
-                                                               .toInt()) ==
-                                 HistoryListModel::RowKind::dayHeader;
+            const bool heading =
+                HistoryListModel::RowKind(index.data(HistoryListModel::KindRole).toInt()) ==
+                HistoryListModel::RowKind::dayHeader;
             names << (heading ? u'#' + view->list()->dayTitle(index)
                               : view->list()->accessibleName(index));
         }
@@ -404,9 +404,9 @@ TEST_F(HistoryViewTest, AssistiveToolsReadTheRowsAndPressRevert) {
 
     QAccessibleInterface* invoice = list->child(1);
     EXPECT_EQ(list->indexOfChild(invoice), 1);
-    EXPECT_EQ(invoice->text(QAccessible::Description),
-              QStringLiteral("was scan.pdf, Today, ") +
-                  HistoryDates::shortTime(local(2025, 3, 4, 9)));
+    EXPECT_EQ(
+        invoice->text(QAccessible::Description),
+        QStringLiteral("was scan.pdf, Today, ") + HistoryDates::shortTime(local(2025, 3, 4, 9)));
     EXPECT_EQ(invoice->parent(), list);
     EXPECT_EQ(invoice->role(), QAccessible::ListItem);
     EXPECT_EQ(invoice->text(QAccessible::Name), QStringLiteral("Invoice.pdf"));
@@ -501,7 +501,8 @@ TEST_F(HistoryViewTest, AnItemHeldAcrossAChangeNeverActsOnAnotherEntry) {
     EXPECT_EQ(QAccessible::accessibleInterface(held), nullptr);
     const int row = view->model()->rowOfID(log->entries()[1].id());
     ASSERT_GT(row, 1);
-    QAccessibleInterface* again = list->child(HistoryAccessible::childIndexOfRow(view->list(), row));
+    QAccessibleInterface* again =
+        list->child(HistoryAccessible::childIndexOfRow(view->list(), row));
     EXPECT_EQ(again->text(QAccessible::Name), QStringLiteral("Beta.txt"));
     again->actionInterface()->doAction(QStringLiteral("Revert"));
     EXPECT_TRUE(log->entries()[1].undoneAt.has_value());

@@ -28,11 +28,14 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
+#include "ui/announcements.h"
 #include "ui/app_ui_state.h"
 #include "ui/chrome_icon_button.h"
 #include "ui/fonts.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
+#include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/folder_access_panel.h"
 #include "ui/main_window/open_panel.h"
 #include "ui/main_window/section_reveal.h"
@@ -43,16 +46,13 @@
 #include "ui/popover_picker_row.h"
 #include "ui/sheet_host.h"
 #include "ui/styled_button.h"
-#include "ui/announcements.h"
 #include "ui/ui_test_support.h"
 #include "workflow/content_view_actions.h"
 #include "workflow/fake_name_suggester.h"
+#include "workflow/file_list_model.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
 #include "workflow/rename_log.h"
-#include "ui/main_window/file_list/bottom_bar.h"
-#include "ui/main_window/file_list/file_list_view.h"
-#include "workflow/file_list_model.h"
 #include "workflow/rename_test_support.h"
 
 namespace orvik {
@@ -477,8 +477,10 @@ TEST_F(ContentViewTest, WhatTheWindowDoesIsHeardWithItsWords) {
     EXPECT_EVENTUALLY(!vm.isSuggesting());
     EXPECT_EVENTUALLY_EQ(heard.said().size(), 2);
     ASSERT_EQ(heard.said().size(), 2);
-    EXPECT_TRUE(heard.said()[0].startsWith(QStringLiteral("0/2, "))) << heard.said()[0].toStdString();
-    EXPECT_TRUE(heard.said()[1].startsWith(QStringLiteral("2/2, "))) << heard.said()[1].toStdString();
+    EXPECT_TRUE(heard.said()[0].startsWith(QStringLiteral("0/2, ")))
+        << heard.said()[0].toStdString();
+    EXPECT_TRUE(heard.said()[1].startsWith(QStringLiteral("2/2, ")))
+        << heard.said()[1].toStdString();
     EXPECT_TRUE(heard.said()[1].endsWith(QStringLiteral("s"))) << heard.said()[1].toStdString();
     heard.clear();
 

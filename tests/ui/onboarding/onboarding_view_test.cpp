@@ -8,13 +8,13 @@
 
 #include "eventually.h"
 #include "test_support.h"
+#include "ui/announcements.h"
 #include "ui/onboarding/fake_finder_access.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/onboarding/welcome_step.h"
 #include "ui/palette.h"
-#include "ui/announcements.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

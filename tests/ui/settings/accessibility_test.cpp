@@ -122,8 +122,7 @@ TEST_F(AccessibilityTest, EveryPaneNamesItsButtons) {
         // A picker by what it sets; a button in a labelled row with its row.
         {"Language", {"Interface language"}},
         {"Templates", {"New Template…", "Edit"}},
-        {"Folders",
-         {"Grant access, Grant access to entire Finder (so all files)", "Add Folder…"}},
+        {"Folders", {"Grant access, Grant access to entire Finder (so all files)", "Add Folder…"}},
         {"About",
          {"Check for Updates…",
           keys.hasKey() ? "Manage Key…, Self-managed" : "Switch to self-managed, Self-managed",

@@ -83,9 +83,8 @@ QString FileListAccessible::rowWords(QAccessibleInterface* row) {
 void FileListAccessible::rowsChanged(FileListView* view, int first, int last) {
     FileListAccessible* list = instances().value(view);
     if (!list || list->rows_.isEmpty()) return;
-    const int focused = view->hasFocus() && view->currentIndex().isValid()
-                            ? view->currentIndex().row()
-                            : -1;
+    const int focused =
+        view->hasFocus() && view->currentIndex().isValid() ? view->currentIndex().row() : -1;
     for (int row = first; row <= last; ++row) {
         QAccessibleInterface* item = list->existingRow(row);
         if (!item) continue;
