@@ -136,7 +136,11 @@ void OpenPanel::returnInField() {
 }
 
 void OpenPanel::done(int result) {
+    // The window it was begun from takes over, for the window manager and for assistive
+    // tools alike (which otherwise hear of no active window until the next click).
+    QWindow* from = windowHandle() ? windowHandle()->transientParent() : nullptr;
     QFileDialog::done(result);
+    if (from && from->isVisible()) from->requestActivate();
     // A closed panel keeps no window: assistive tools list every window the application
     // holds, shown or not. Its settings stay with the object; begin makes a new window.
     QMetaObject::invokeMethod(

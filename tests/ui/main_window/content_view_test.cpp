@@ -683,6 +683,8 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
             pressOpen(panel);
         EXPECT_EVENTUALLY(!panel.isVisible());
         EXPECT_EQ(listedPaths(), QStringList{c.listed});
+        // The window it was begun from is the active one again.
+        EXPECT_EVENTUALLY(QApplication::activeWindow() == &view);
     }
 
     // "Add Files…": Return on a typed folder enters it, Return on a typed file chooses it.
