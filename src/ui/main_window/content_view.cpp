@@ -299,6 +299,12 @@ void ContentView::beginOpenPanel() {
     panelCompletion_ = connect(&panel, &QDialog::finished, this, [this](int response) {
         disconnect(panelCompletion_);
         handleOpenPanelResult(response);
+        // The keyboard goes on where it was; when that went with the empty state (the
+        // files are listed now), in the list. Otherwise the window comes back with no
+        // focus at all and Tab reaches nothing.
+        QWidget* focus = window()->focusWidget();
+        if ((!focus || !focus->isVisibleTo(window())) && fileList_->isVisibleTo(window()))
+            fileList_->setFocus(Qt::OtherFocusReason);
     });
     panel.begin(this);
 }

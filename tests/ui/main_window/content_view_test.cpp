@@ -671,7 +671,13 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
     for (const auto& c : folderCases) {
         SCOPED_TRACE(c.folder);
         vm.clear();
-        QTest::mouseClick(view.emptyState()->selectFolderButton(), Qt::LeftButton);
+        // From the keyboard: the button, then Space.
+        QAbstractButton* selectFolder = view.emptyState()->selectFolderButton();
+        ASSERT_EVENTUALLY(selectFolder->isVisible());
+        view.activateWindow();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == &view);
+        selectFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(selectFolder, Qt::Key_Space);
         ASSERT_EVENTUALLY(panel.isVisible());
         // Not modal: the window it was begun from still takes the mouse and the keyboard.
         EXPECT_EQ(panel.windowModality(), Qt::NonModal);
@@ -683,8 +689,10 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
             pressOpen(panel);
         EXPECT_EVENTUALLY(!panel.isVisible());
         EXPECT_EQ(listedPaths(), QStringList{c.listed});
-        // The window it was begun from is the active one again.
+        // The window it was begun from is the active one again, the keyboard in the list
+        // (the button it was on went with the empty state).
         EXPECT_EVENTUALLY(QApplication::activeWindow() == &view);
+        EXPECT_EVENTUALLY(view.fileList()->hasFocus());
     }
 
     // "Add Files…": Return on a typed folder enters it, Return on a typed file chooses it.
