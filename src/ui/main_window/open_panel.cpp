@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
@@ -136,17 +137,18 @@ void OpenPanel::returnInField() {
 }
 
 void OpenPanel::done(int result) {
-    // The window it was begun from takes over, for the window manager and for assistive
-    // tools alike (which otherwise hear of no active window until the next click).
-    QWindow* from = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    QPointer<QWindow> from = windowHandle() ? windowHandle()->transientParent() : nullptr;
     QFileDialog::done(result);
-    if (from && from->isVisible()) from->requestActivate();
     // A closed panel keeps no window: assistive tools list every window the application
     // holds, shown or not. Its settings stay with the object; begin makes a new window.
+    // The window it was begun from then takes over, for the window manager and for
+    // assistive tools alike (which otherwise hear of no active window until a click).
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (!isVisible() && windowHandle()) destroy();
+        [this, from] {
+            if (isVisible()) return;
+            if (windowHandle()) destroy();
+            if (from && from->isVisible()) from->requestActivate();
         },
         Qt::QueuedConnection);
 }
