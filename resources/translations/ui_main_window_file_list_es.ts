@@ -143,5 +143,10 @@
         <comment>Read out for the main window&apos;s list of files</comment>
         <translation>Archivos</translation>
     </message>
+    <message>
+        <source>%@ of %@ renamed</source>
+        <comment>Read out after Rename All: how many of the files it renamed, then how many it tried</comment>
+        <translation>%@ de %@ renombrados</translation>
+    </message>
 </context>
 </TS>

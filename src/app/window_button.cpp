@@ -91,9 +91,20 @@ void WindowButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
-void WindowButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) update();
-    QAbstractButton::changeEvent(event);
+bool WindowButton::event(QEvent* event) {
+    // Children hear of their window's activation only through these (the palette, the
+    // same for both states, asks for no repaint), and the colours follow it.
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ActivationChange:
+        case QEvent::Show:
+            update();
+            break;
+        default:
+            break;
+    }
+    return QAbstractButton::event(event);
 }
 
 void WindowButton::paintEvent(QPaintEvent*) {

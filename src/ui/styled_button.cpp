@@ -58,13 +58,33 @@ void StyledButton::setText(const QString& text) {
 void StyledButton::setLabel(QList<LabelItem> items, qreal spacing) {
     items_ = std::move(items);
     spacing_ = spacing;
-    QString accessible;
-    for (const LabelItem& item : items_)
-        if (item.kind == LabelItem::Kind::text && !item.text.isEmpty())
-            accessible += (accessible.isEmpty() ? QString() : QStringLiteral(" ")) + item.text;
-    setAccessibleName(accessible);
+    updateAccessibleName();
     updateGeometry();
     update();
+}
+
+void StyledButton::setAccessibleRow(const QString& row, RowNaming naming) {
+    accessibleRow_ = row;
+    rowNaming_ = naming;
+    updateAccessibleName();
+}
+
+void StyledButton::updateAccessibleName() {
+    QString shown;
+    for (const LabelItem& item : items_)
+        if (item.kind == LabelItem::Kind::text && !item.text.isEmpty())
+            shown += (shown.isEmpty() ? QString() : QStringLiteral(" ")) + item.text;
+    if (accessibleRow_.isEmpty()) {
+        setAccessibleName(shown);
+    } else if (rowNaming_ == RowNaming::rowWithTextAsValue) {
+        setAccessibleName(accessibleRow_);
+        setAccessibleDescription(shown);
+    } else {
+        // The row goes into the name itself: screen readers read a name whole, while a
+        // label relation is read by some and not by others.
+        setAccessibleName(shown.isEmpty() ? accessibleRow_
+                                          : shown + QStringLiteral(", ") + accessibleRow_);
+    }
 }
 
 QFont StyledButton::fontOf(const LabelItem& item) const {

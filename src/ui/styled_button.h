@@ -49,6 +49,12 @@ public:
     void setLabel(QList<LabelItem> items, qreal spacing = 6);
     const QList<LabelItem>& label() const { return items_; }
 
+    // How assistive tools hear a button that sits in a labelled row: its text followed
+    // by the row ("Open, Website"), or, for a button that shows a value (a picker), the
+    // row as its name and the text as its description.
+    enum class RowNaming { textWithRow, rowWithTextAsValue };
+    void setAccessibleRow(const QString& row, RowNaming naming);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -64,10 +70,13 @@ private:
     QFont fontOf(const LabelItem& item) const;
     QSizeF itemSize(const LabelItem& item) const;
     void paintContent(QPainter& painter) const;
+    void updateAccessibleName();
 
     ButtonStyle style_;
     QList<LabelItem> items_;
     qreal spacing_ = 6;
+    QString accessibleRow_;
+    RowNaming rowNaming_ = RowNaming::textWithRow;
 };
 
 }  // namespace orvik

@@ -119,6 +119,52 @@ TEST_F(MainWindowTest, TheMarksShowWhileThePointerIsOverAnyOfTheButtons) {
         EXPECT_FALSE(window->standardButton(kind)->showsMark());
 }
 
+// Notes, for each paint of a window button, whether its window was active then: what the
+// screen shows is what the last paint drew.
+class PaintWatch final : public QObject {
+public:
+    std::optional<bool> lastPaintActive(QObject* button) const { return seen_.value(button); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            seen_[watched] = static_cast<QWidget*>(watched)->window()->isActiveWindow();
+        return false;
+    }
+
+private:
+    QHash<QObject*, std::optional<bool>> seen_;
+};
+
+TEST_F(MainWindowTest, TheButtonsDrawInColourWhenTheWindowBecomesActiveAndGreyWhenItIsNot) {
+    PaintWatch watch;
+    auto window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
+    for (Kind kind : {Kind::close, Kind::minimize, Kind::zoom})
+        window->standardButton(kind)->installEventFilter(&watch);
+    auto allDrawn = [&](bool active) {
+        for (Kind kind : {Kind::close, Kind::minimize, Kind::zoom})
+            if (watch.lastPaintActive(window->standardButton(kind)) != active) return false;
+        return true;
+    };
+    // At start: shown, then activated.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(waitFor([&] { return allDrawn(true); }));
+
+    // Another window of the application in front (as the open panel is), then closed.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(waitFor([&] { return allDrawn(false); }));
+    other.close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(waitFor([&] { return allDrawn(true); }));
+}
+
 TEST_F(MainWindowTest, ZoomFillsTheScreenAndRestoresAndTheTopBarsDoubleClickDoesTheSame) {
     auto window = shownWindow();
     QTest::mouseClick(window->standardButton(Kind::zoom), Qt::LeftButton);

@@ -748,7 +748,9 @@ class Journey:
 
     def language_nl(self):
         self.open_settings_tab("Language")
-        picker = self.app.text("System", pyatspi.ROLE_PUSH_BUTTON)
+        # Named by what it sets; the language shown is its description.
+        picker = self.app.text("Interface language", pyatspi.ROLE_PUSH_BUTTON)
+        assert picker.description in TEXTS.all("System"), picker.description
         press(picker)
         # The options are radio buttons in the window's tree, above the settings sheet.
         system = self.app.wait_text("System", pyatspi.ROLE_RADIO_BUTTON)

@@ -176,10 +176,12 @@ SupportedFormatsSheet::SupportedFormatsSheet(QWidget* parent) : QWidget(parent) 
     groupsHolder_->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
-    UILanguage::retranslate(this, [this, title, close] {
+    UILanguage::retranslate(this, [this, title, close, scroll] {
         title->setText(UILanguage::text(QT_TRANSLATE_NOOP3(
             "Orvik", "Supported formats", "Title of the supported formats sheet")));
         setWindowTitle(title->text());
+        // The list takes the focus (to scroll with the keys): it is heard by what it holds.
+        scroll->setAccessibleName(title->text());
         close->setHelp(UILanguage::text(
             QT_TRANSLATE_NOOP3("Orvik", "Done", "Tooltip of the button that closes a sheet")));
         rebuildGroups();

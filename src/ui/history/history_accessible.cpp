@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -102,7 +103,11 @@ public:
         else
             view_->toggleRow(index());
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == revertAction) return {QKeySequence(Qt::Key_Return).toString()};
+        if (name == toggleAction()) return {QKeySequence(Qt::Key_Space).toString()};
+        return {};
+    }
 
 private:
     QModelIndex index() const { return view_->model()->index(row_, 0); }
@@ -115,60 +120,117 @@ private:
     QString entryID_;
 };
 
-// The list: its children are the rows of the model, made on demand and dropped when the
-// rows are laid out anew.
+// The list: its children are the entries of the model (the day headings are not rows of
+// their own: an entry says its day), made on demand and dropped when the rows are laid out
+// anew.
 class ListInterface final : public QAccessibleWidget {
 public:
     explicit ListInterface(HistoryListView* view)
         : QAccessibleWidget(view, QAccessible::List), guard_(std::make_unique<QObject>()) {
-        QObject::connect(view->model(), &QAbstractItemModel::modelReset, guard_.get(), [this] {
+        QAbstractItemModel* model = view->model();
+        QObject::connect(model, &QAbstractItemModel::modelReset, guard_.get(), [this] {
             dropChildren();
             if (HistoryListView* list = this->view()) {
                 QAccessibleEvent event(list, QAccessible::ObjectReorder);
                 QAccessible::updateAccessibility(&event);
             }
         });
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            QObject::connect(model, signal, guard_.get(), [this] { dropChildren(); });
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, guard_.get(),
+                         [this] { dropChildren(); });
+        // A toggled selection is heard: the item's checked state changed.
+        QObject::connect(model, &QAbstractItemModel::dataChanged, guard_.get(),
+                         [this](const QModelIndex& first, const QModelIndex& last) {
+                             announceChecked(first.row(), last.row());
+                         });
     }
     ~ListInterface() override { dropChildren(); }
 
-    int childCount() const override { return view() ? view()->model()->rowCount() : 0; }
+    int childCount() const override { return int(entryRows().size()); }
     QAccessibleInterface* child(int index) const override {
         HistoryListView* list = view();
-        if (!list || index < 0 || index >= list->model()->rowCount()) return nullptr;
-        if (const QAccessible::Id id = children_.value(index))
-            if (QAccessibleInterface* made = QAccessible::accessibleInterface(id)) return made;
-        auto* row = new RowInterface(
-            list, index,
-            list->model()->index(index, 0).data(HistoryListModel::EntryIDRole).toString());
-        children_.insert(index, QAccessible::registerAccessibleInterface(row));
-        return row;
+        const QList<int>& rows = entryRows();
+        if (!list || index < 0 || index >= rows.size()) return nullptr;
+        return rowInterface(rows[index]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (auto it = children_.cbegin(); it != children_.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return int(entryRows().indexOf(it.key()));
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         HistoryListView* list = view();
         if (!list) return nullptr;
         const QModelIndex index = list->indexAt(list->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? child(index.row()) : nullptr;
+        return index.isValid() ? child(int(entryRows().indexOf(index.row()))) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         HistoryListView* list = view();
         if (!list || !list->hasFocus() || !list->currentIndex().isValid()) return nullptr;
-        return child(list->currentIndex().row());
+        return child(entryIndex(list->currentIndex().row()));
     }
+
+    // The child index of the entry in model row `row`, or -1 for a heading.
+    int entryIndex(int row) const { return int(entryRows().indexOf(row)); }
 
 private:
     HistoryListView* view() const { return qobject_cast<HistoryListView*>(object()); }
+
+    const QList<int>& entryRows() const {
+        if (!entryRowsKnown_) {
+            entryRows_.clear();
+            if (HistoryListView* list = view()) {
+                const QAbstractItemModel* model = list->model();
+                for (int row = 0; row < model->rowCount(); ++row)
+                    if (Kind(model->index(row, 0).data(HistoryListModel::KindRole).toInt()) ==
+                        Kind::entry)
+                        entryRows_.append(row);
+            }
+            entryRowsKnown_ = true;
+        }
+        return entryRows_;
+    }
+
+    QAccessibleInterface* rowInterface(int row) const {
+        HistoryListView* list = view();
+        if (const QAccessible::Id id = children_.value(row))
+            if (QAccessibleInterface* made = QAccessible::accessibleInterface(id)) return made;
+        auto* made = new RowInterface(
+            list, row, list->model()->index(row, 0).data(HistoryListModel::EntryIDRole).toString());
+        children_.insert(row, QAccessible::registerAccessibleInterface(made));
+        checked_.insert(row, made->state().checked);
+        return made;
+    }
+
+    void announceChecked(int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QAccessible::Id id = children_.value(row);
+            QAccessibleInterface* item = id ? QAccessible::accessibleInterface(id) : nullptr;
+            if (!item || !item->isValid()) continue;
+            const bool checked = item->state().checked;
+            if (checked_.value(row) == checked) continue;
+            checked_.insert(row, checked);
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(item, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
     void dropChildren() {
         for (const QAccessible::Id id : std::as_const(children_))
             QAccessible::deleteAccessibleInterface(id);
         children_.clear();
+        checked_.clear();
+        entryRowsKnown_ = false;
     }
 
     mutable QHash<int, QAccessible::Id> children_;
+    mutable QHash<int, bool> checked_;
+    mutable QList<int> entryRows_;
+    mutable bool entryRowsKnown_ = false;
     std::unique_ptr<QObject> guard_;
 };
 
@@ -178,6 +240,11 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+int childIndexOfRow(HistoryListView* view, int row) {
+    auto* list = dynamic_cast<ListInterface*>(QAccessible::queryAccessibleInterface(view));
+    return list ? list->entryIndex(row) : -1;
+}
 
 void install() {
     static const bool installed = [] {

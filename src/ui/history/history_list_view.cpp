@@ -82,9 +82,12 @@ QString HistoryListView::accessibleName(const QModelIndex& index) const {
 
 QString HistoryListView::accessibleDescription(const QModelIndex& index) const {
     if (!isEntry(index)) return {};
+    // The day too: the headings are not items of their own.
+    const QDateTime date = index.data(HistoryListModel::DateRole).toDateTime();
     QString text = wasText_ + u' ' + index.data(HistoryListModel::OldNameRole).toString() +
                    QStringLiteral(", ") +
-                   HistoryDates::shortTime(index.data(HistoryListModel::DateRole).toDateTime());
+                   HistoryDates::dayTitle(index.data(HistoryListModel::DayRole).toDate(), today()) +
+                   QStringLiteral(", ") + HistoryDates::shortTime(date);
     if (index.data(HistoryListModel::IsRevertedRole).toBool())
         text += QStringLiteral(", ") + revertedText_;
     return text;
@@ -173,12 +176,31 @@ void HistoryListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void HistoryListView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
         toggleRow(currentIndex());
         event->accept();
         return;
     }
+    // Return presses the row's own button: Revert.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        modifiers == Qt::NoModifier && currentIndex().isValid()) {
+        revertRow(currentIndex());
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
+}
+
+void HistoryListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView would name the row by its model row, which counts the headings too.
+    QAbstractItemView::currentChanged(current, previous);
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus()) return;
+    const int child = HistoryAccessible::childIndexOfRow(this, current.row());
+    if (child < 0) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
 }
 
 void HistoryListView::resizeEvent(QResizeEvent* event) {

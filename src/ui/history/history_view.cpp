@@ -9,6 +9,7 @@
 
 #include "platform/ui_language_bundle.h"
 #include "platform/string_bundle.h"
+#include "ui/announcer.h"
 #include "ui/button_style.h"
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -217,6 +218,9 @@ void HistoryView::refresh() {
 
     const std::optional<QString> error = model_->lastError();
     // Shown as it comes: a message of the log or of the file system, not a key.
+    // A failed revert is heard as well as shown, once for each failure.
+    if (error && (error_->isHidden() || error_->text() != *error))
+        Announcer::announce(this, *error);
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
 

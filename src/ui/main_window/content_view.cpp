@@ -11,6 +11,7 @@
 #include "platform/settings_keys.h"
 #include "suggestion/mode_routing_name_suggester.h"
 #include "suggestion/template_store.h"
+#include "ui/announcer.h"
 #include "ui/app_ui_state.h"
 #include "ui/formats/supported_formats_sheet.h"
 #include "ui/history/history_view.h"
@@ -33,6 +34,7 @@
 #include "workflow/content_view_actions.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
+#include "workflow/path_parts.h"
 #include "workflow/rename_log.h"
 
 namespace orvik {
@@ -259,6 +261,13 @@ void ContentView::handleWatchedFile(const QStringList& paths) {
 
 void ContentView::applyRevertedRename(const QString& renamed, const QString& restored) {
     watcher_->markSeen(restored);
+    // From the history or Undo: heard either way, listed or not.
+    Announcer::announce(
+        this, formatLocalized(UILanguage::text(QT_TRANSLATE_NOOP3(
+                                  "Orvik", "Reverted to %@",
+                                  "Read out after a rename was undone; %@ is the file's name "
+                                  "again")),
+                              {PathParts::lastComponent(restored)}));
     const std::optional<int> index = viewModel_->indexOfURL(renamed);
     if (!index) return;
     FileItem item = viewModel_->files().at(*index);
@@ -306,6 +315,12 @@ void ContentView::beginOpenPanel() {
     panelCompletion_ = connect(&panel, &QDialog::finished, this, [this](int response) {
         disconnect(panelCompletion_);
         handleOpenPanelResult(response);
+        // The keyboard goes on where it was; when that went with the empty state (the
+        // files are listed now), in the list. Otherwise the window comes back with no
+        // focus at all and Tab reaches nothing.
+        QWidget* focus = window()->focusWidget();
+        if ((!focus || !focus->isVisibleTo(window())) && fileList_->isVisibleTo(window()))
+            fileList_->setFocus(Qt::OtherFocusReason);
     });
     panel.begin(this);
 }

@@ -1,11 +1,14 @@
 #include "ui/main_window/open_panel.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -47,14 +50,18 @@ OpenPanel::OpenPanel() : QFileDialog(nullptr) {
         if (QWidget* widget = findChild<QWidget*>(QLatin1String(name))) widget->hide();
 
     // Whether the user last typed a name or chose in the listing decides what Open does.
-    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(field, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    for (const char* name : {"listView", "treeView"}) {
+    field_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field_) {
+        connect(field_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+        field_->installEventFilter(this);
+    }
+    for (const char* name : {"listView", "treeView", "sidebar"}) {
         if (auto* view = findChild<QAbstractItemView*>(QLatin1String(name))) {
             view->installEventFilter(this);
             view->viewport()->installEventFilter(this);
         }
     }
+    sidebar_ = findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
 }
 
 void OpenPanel::setChoosing(Choosing choosing) {
@@ -71,16 +78,9 @@ void OpenPanel::begin(QWidget* window) {
         winId();
         windowHandle()->setTransientParent(window->window()->windowHandle());
     }
-    // The keyboard goes back to the window when the panel closes, also where no window
-    // manager hands it back.
-    QPointer<QWidget> owner = window ? window->window() : nullptr;
-    connect(
-        this, &QDialog::finished, this,
-        [owner] {
-            if (owner && owner->isVisible()) owner->activateWindow();
-        },
-        Qt::SingleShotConnection);
-    open();
+    // Not modal: the main window stays usable while the panel is open.
+    if (!isVisible()) setWindowModality(Qt::NonModal);
+    show();
     raise();
     // Asked for once the window is up, when the window system can give it.
     QMetaObject::invokeMethod(
@@ -92,30 +92,91 @@ void OpenPanel::begin(QWidget* window) {
 }
 
 bool OpenPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && watched == field_) {
+            returnInField();
+            return true;
+        }
+        if (enter && sidebar_ && watched == sidebar_) {
+            // The place is shown as soon as it is current; Return goes on to its listing
+            // rather than choosing the folder shown.
+            if (auto* listing = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+                listing->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     // A press or a key in the listing means the user now chooses from it.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+    if (watched != field_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
         typed_ = false;
     return QFileDialog::eventFilter(watched, event);
 }
 
-void OpenPanel::accept() {
-    if (typed_) {
-        // What was typed into the name field works as the panel always did: a folder
-        // is entered, ".." goes up, files are chosen.
-        chosen_ = selectedFiles();
-        QFileDialog::accept();
-        if (isVisible()) chosen_.clear();
-        return;
+bool OpenPanel::showsTypedName() const {
+    return typed_ && field_ && !field_->text().trimmed().isEmpty();
+}
+
+void OpenPanel::returnInField() {
+    if (showsTypedName() && choosing_ == Choosing::filesAndFolders) {
+        // Files may be chosen: a typed folder is entered, as Return always did.
+        const QStringList typed = selectedFiles();
+        if (field_->text() == QLatin1String("..") ||
+            (typed.size() == 1 && QFileInfo(typed.first()).isDir())) {
+            QFileDialog::accept();
+            typed_ = false;
+            return;
+        }
     }
+    // Otherwise as Open, when Open may be pressed.
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!open || open->isEnabled() || showsTypedName()) accept();
+}
+
+void OpenPanel::done(int result) {
+    QPointer<QWindow> from = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    QFileDialog::done(result);
+    // A closed panel keeps no window: assistive tools list every window the application
+    // holds, shown or not. Its settings stay with the object; begin makes a new window.
+    // The window it was begun from then takes over, for the window manager and for
+    // assistive tools alike (which otherwise hear of no active window until a click).
+    QMetaObject::invokeMethod(
+        this,
+        [this, from] {
+            if (isVisible()) return;
+            if (windowHandle()) destroy();
+            if (from && from->isVisible()) from->requestActivate();
+        },
+        Qt::QueuedConnection);
+}
+
+void OpenPanel::accept() {
     QStringList chosen = selectedFiles();
-    if (chosen.isEmpty() && choosing_ == Choosing::foldersOnly)
+    if (showsTypedName()) {
+        // ".." goes up, as in any file panel; a name that is not there gets the panel's
+        // own message.
+        const bool missing = std::any_of(chosen.cbegin(), chosen.cend(), [](const QString& path) {
+            return !QFileInfo::exists(path);
+        });
+        if (field_->text() == QLatin1String("..") || chosen.isEmpty() || missing) {
+            chosen_ = chosen;
+            QFileDialog::accept();
+            if (isVisible()) chosen_.clear();
+            return;
+        }
+    } else if (chosen.isEmpty() && choosing_ == Choosing::foldersOnly) {
         chosen << directory().absolutePath();  // nothing selected: the folder shown
+    }
     if (chosen.isEmpty()) return;
     for (const QString& path : chosen) {
         const QFileInfo info(path);
         if (!info.exists() || (choosing_ == Choosing::foldersOnly && !info.isDir())) return;
     }
     chosen_ = chosen;
+    typed_ = false;
     QDialog::accept();
 }
 

@@ -3,13 +3,18 @@
 #include <QFileDialog>
 #include <QStringList>
 
+class QAbstractItemView;
+class QLineEdit;
+
 namespace orvik {
 
 // The process's one open panel, made on first use and kept, so that what it may choose
 // lasts between uses. It picks several items at once, filtered by the supported
 // extensions, and folders in both modes: a folder selected in the listing is chosen (as a
-// file is) rather than entered; a double click, or its name typed, still enters it.
-// Begun as a window of its own, it never blocks the event loop.
+// file is) rather than entered; a double click still enters it. A typed name: in folder
+// mode Return and Open choose the typed folder; in file mode Return enters a typed
+// folder and Open chooses what is typed. Begun as a window of its own, not modal, it
+// never blocks the event loop nor the window it was begun from.
 class OpenPanel final : public QFileDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OpenPanel)
@@ -34,14 +39,21 @@ public:
 
 protected:
     void accept() override;
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OpenPanel();
 
+    // The name field holds a name the user typed (not one the listing wrote there).
+    bool showsTypedName() const;
+    void returnInField();
+
     Choosing choosing_ = Choosing::filesAndFolders;
     QStringList chosen_;
     bool typed_ = false;
+    QLineEdit* field_ = nullptr;
+    QAbstractItemView* sidebar_ = nullptr;
 };
 
 }  // namespace orvik

@@ -1,9 +1,12 @@
 #include "ui/onboarding/onboarding_view.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVariantAnimation>
 
+#include "ui/announcer.h"
 #include "ui/ease_in_out.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
@@ -128,8 +131,25 @@ void OnboardingView::finishTransition() {
         current_->setGeometry(frameFor(current_));
         current_->show();
         current_->setFocus(Qt::OtherFocusReason);
+        announceStep();
     }
     update();
+}
+
+void OnboardingView::announceStep() {
+    // The step's title and its text, its first two texts.
+    QStringList words;
+    for (const QLabel* label : current_->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->textFormat() != Qt::RichText) words << label->text();
+        if (words.size() == 2) break;
+    }
+    Announcer::announce(this, words.join(QStringLiteral(". ")));
+}
+
+void OnboardingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first step is heard when the onboarding comes up.
+    if (!event->spontaneous() && current_ && !isTransitioning()) announceStep();
 }
 
 QRect OnboardingView::frameFor(const QWidget* content) const {

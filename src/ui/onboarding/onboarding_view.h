@@ -62,6 +62,7 @@ signals:
     void finished();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -69,6 +70,8 @@ private:
     QWidget* makeStep(Step step);
     void goTo(Step next);
     void finishTransition();
+    // Says the shown step's title and text to screen readers.
+    void announceStep();
     QRect frameFor(const QWidget* content) const;
 
     FinderAccessSource& finder_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/option_picker.h"
 #include "ui/palette.h"
 #include "ui/settings/form_style.h"
 
@@ -36,6 +37,16 @@ void LabeledRow::setLabel(const RowLabel& label) {
 void LabeledRow::setTitle(const QString& title) {
     title_->setText(title);
     title_->setAccessibleName(title);
+    nameControl();
+}
+
+void LabeledRow::nameControl() {
+    // A button is heard with the row it belongs to; a picker by the row, its value after.
+    auto* button = qobject_cast<StyledButton*>(control_);
+    if (!button) return;
+    button->setAccessibleRow(title_->text(), qobject_cast<OptionPickerBase*>(button)
+                                                 ? StyledButton::RowNaming::rowWithTextAsValue
+                                                 : StyledButton::RowNaming::textWithRow);
 }
 
 void LabeledRow::setSubtitle(const QString& subtitle) {
@@ -61,6 +72,7 @@ void LabeledRow::setControl(QWidget* control, Placement placement) {
     }
     control_ = control;
     if (!control) return;
+    nameControl();
     if (placement == Placement::fill) {
         layout_->setStretch(0, 0);
         layout_->addWidget(control, 1, Qt::AlignVCenter);

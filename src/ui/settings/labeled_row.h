@@ -47,6 +47,8 @@ public:
     QWidget* control() const { return control_; }
 
 private:
+    void nameControl();
+
     QHBoxLayout* layout_;
     QVBoxLayout* labels_;
     QLabel* title_;

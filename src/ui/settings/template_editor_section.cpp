@@ -49,7 +49,11 @@ TemplateEditorSection::TemplateEditorSection(TemplateStore& store, QString templ
         nameRow_ = new LabeledRow;
         nameRow_->setControl(nameField_, LabeledRow::Placement::fill);
         addRow(nameRow_);
-        connect(nameField_, &QLineEdit::textEdited, this, &TemplateEditorSection::setName);
+        // Every change, not only typing: a paste or an assistive tool sets the text too.
+        // The field showing the stored name again writes nothing.
+        connect(nameField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (edited().name.value_or(QString()) != text) setName(text);
+        });
     }
 
     chipRow_ = new FieldChipRow;

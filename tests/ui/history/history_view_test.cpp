@@ -79,13 +79,17 @@ protected:
     }
 
     // The listed rows as assistive tools read them: a heading's title, or an entry's name.
+    // The rows as drawn: "#" and the title for a day heading, else the new name.
     QStringList rowNames() {
         QStringList names;
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
-        for (int i = 0; i < list->childCount(); ++i) {
-            QAccessibleInterface* row = list->child(i);
-            names << (row->role() == QAccessible::Heading ? u'#' + row->text(QAccessible::Name)
-                                                          : row->text(QAccessible::Name));
+        HistoryListModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row);
+            const bool heading =
+                HistoryListModel::RowKind(index.data(HistoryListModel::KindRole).toInt()) ==
+                HistoryListModel::RowKind::dayHeader;
+            names << (heading ? u'#' + view->list()->dayTitle(index)
+                              : view->list()->accessibleName(index));
         }
         return names;
     }
@@ -376,11 +380,11 @@ TEST_F(HistoryViewTest, AHistoryStoredInTheLandedFormatIsListed) {
                                        u'#' + HistoryDates::abbreviatedDate(QDate(2025, 3, 1)),
                                        QStringLiteral("Invoice ACME.pdf")}));
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
-    const QString beach = list->child(1)->text(QAccessible::Description);
-    EXPECT_TRUE(beach.startsWith(QStringLiteral("was IMG_2.jpg, "))) << beach.toStdString();
+    const QString beach = list->child(0)->text(QAccessible::Description);
+    EXPECT_TRUE(beach.startsWith(QStringLiteral("was IMG_2.jpg, Today, "))) << beach.toStdString();
     EXPECT_TRUE(beach.endsWith(QStringLiteral(", Reverted"))) << beach.toStdString();
     EXPECT_FALSE(
-        list->child(3)->text(QAccessible::Description).contains(QStringLiteral("Reverted")));
+        list->child(1)->text(QAccessible::Description).contains(QStringLiteral("Reverted")));
     EXPECT_EQ(view->savedCount()->text(), QStringLiteral("2"));
 }
 
@@ -394,14 +398,15 @@ TEST_F(HistoryViewTest, AssistiveToolsReadTheRowsAndPressRevert) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
     EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("History"));
-    ASSERT_EQ(list->childCount(), 3);
-    QAccessibleInterface* heading = list->child(0);
-    EXPECT_EQ(heading->role(), QAccessible::Heading);
-    EXPECT_EQ(heading->text(QAccessible::Name), QStringLiteral("Today"));
-    EXPECT_EQ(heading->actionInterface(), nullptr);
+    // One item per rename: the day heading is drawn, and each entry says its day.
+    ASSERT_EQ(list->childCount(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
 
-    QAccessibleInterface* invoice = list->child(2);
-    EXPECT_EQ(list->indexOfChild(invoice), 2);
+    QAccessibleInterface* invoice = list->child(1);
+    EXPECT_EQ(list->indexOfChild(invoice), 1);
+    EXPECT_EQ(
+        invoice->text(QAccessible::Description),
+        QStringLiteral("was scan.pdf, Today, ") + HistoryDates::shortTime(local(2025, 3, 4, 9)));
     EXPECT_EQ(invoice->parent(), list);
     EXPECT_EQ(invoice->role(), QAccessible::ListItem);
     EXPECT_EQ(invoice->text(QAccessible::Name), QStringLiteral("Invoice.pdf"));
@@ -428,16 +433,51 @@ TEST_F(HistoryViewTest, AssistiveToolsReadTheRowsAndPressRevert) {
 
     // After the list is laid out anew (a search), an item held from before acts on
     // nothing; the new items stand for the rows now shown.
-    const QAccessible::Id beach = QAccessible::uniqueId(list->child(1));
+    const QAccessible::Id beach = QAccessible::uniqueId(list->child(0));
     view->searchField()->setText(QStringLiteral("invoice"));
     EXPECT_EQ(QAccessible::accessibleInterface(beach), nullptr);
-    EXPECT_EQ(list->childCount(), 2);
-    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Invoice.pdf"));
+    EXPECT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Invoice.pdf"));
     view->searchField()->clear();
-    QAccessibleInterface* beachNow = list->child(1);
+    QAccessibleInterface* beachNow = list->child(0);
     EXPECT_EQ(beachNow->text(QAccessible::Name), QStringLiteral("Beach.jpg"));
     beachNow->actionInterface()->doAction(QStringLiteral("Revert"));
     EXPECT_TRUE(log->entries()[1].undoneAt.has_value());
+}
+
+TEST_F(HistoryViewTest, TheKeyboardTogglesAndRevertsTheFocusedRow) {
+    log->setEntries({
+        onDisk(QStringLiteral("scan.pdf"), QStringLiteral("Invoice.pdf"), local(2025, 3, 4, 9)),
+        onDisk(QStringLiteral("photo.jpg"), QStringLiteral("Beach.jpg"), local(2025, 3, 4, 10)),
+    });
+    open();
+    HistoryListView* rows = view->list();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+    rows->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(rows->hasFocus());
+    const int invoiceRow = view->model()->rowOfID(log->entries()[0].id());
+    rows->setCurrentIndex(view->model()->index(invoiceRow, 0));
+    QAccessibleInterface* invoice = list->focusChild();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->text(QAccessible::Name), QStringLiteral("Invoice.pdf"));
+    EXPECT_EQ(invoice->actionInterface()->keyBindingsForAction(HistoryAccessible::revertAction),
+              QStringList{QStringLiteral("Return")});
+
+    // Space: selected, and the item says so (checked); again: not.
+    for (bool checked : {true, false}) {
+        QTest::keyClick(rows, Qt::Key_Space);
+        EXPECT_EQ(invoice->state().checked, checked);
+        EXPECT_EQ(view->model()->selectedIDs().size(), checked ? 1 : 0);
+    }
+    // Return: the row's own Revert, for that row alone.
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_TRUE(log->entries()[0].undoneAt.has_value());
+    EXPECT_FALSE(log->entries()[1].undoneAt.has_value());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("scan.pdf"))));
+    EXPECT_TRUE(invoice->text(QAccessible::Description).endsWith(QStringLiteral(", Reverted")));
+    // A reverted row has nothing more to revert.
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_FALSE(log->entries()[1].undoneAt.has_value());
 }
 
 TEST_F(HistoryViewTest, AnItemHeldAcrossAChangeNeverActsOnAnotherEntry) {
@@ -447,10 +487,10 @@ TEST_F(HistoryViewTest, AnItemHeldAcrossAChangeNeverActsOnAnotherEntry) {
     });
     open();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
-    QAccessibleInterface* beta = list->child(1);
+    QAccessibleInterface* beta = list->child(0);
     ASSERT_EQ(beta->text(QAccessible::Name), QStringLiteral("Beta.txt"));
     // A revert changes the rows' data only: the item still stands for Beta.
-    list->child(2)->actionInterface()->doAction(QStringLiteral("Revert"));
+    list->child(1)->actionInterface()->doAction(QStringLiteral("Revert"));
     EXPECT_TRUE(log->entries()[0].undoneAt.has_value());
     EXPECT_TRUE(beta->isValid());
     EXPECT_EQ(beta->text(QAccessible::Name), QStringLiteral("Beta.txt"));
@@ -461,7 +501,8 @@ TEST_F(HistoryViewTest, AnItemHeldAcrossAChangeNeverActsOnAnotherEntry) {
     EXPECT_EQ(QAccessible::accessibleInterface(held), nullptr);
     const int row = view->model()->rowOfID(log->entries()[1].id());
     ASSERT_GT(row, 1);
-    QAccessibleInterface* again = list->child(row);
+    QAccessibleInterface* again =
+        list->child(HistoryAccessible::childIndexOfRow(view->list(), row));
     EXPECT_EQ(again->text(QAccessible::Name), QStringLiteral("Beta.txt"));
     again->actionInterface()->doAction(QStringLiteral("Revert"));
     EXPECT_TRUE(log->entries()[1].undoneAt.has_value());

@@ -28,11 +28,14 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
+#include "ui/announcements.h"
 #include "ui/app_ui_state.h"
 #include "ui/chrome_icon_button.h"
 #include "ui/fonts.h"
 #include "ui/main_window/drop_feedback_notice.h"
 #include "ui/main_window/empty_state.h"
+#include "ui/main_window/file_list/bottom_bar.h"
+#include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/folder_access_panel.h"
 #include "ui/main_window/open_panel.h"
 #include "ui/main_window/section_reveal.h"
@@ -46,6 +49,7 @@
 #include "ui/ui_test_support.h"
 #include "workflow/content_view_actions.h"
 #include "workflow/fake_name_suggester.h"
+#include "workflow/file_list_model.h"
 #include "workflow/folder_access.h"
 #include "workflow/folder_watcher.h"
 #include "workflow/rename_log.h"
@@ -500,6 +504,66 @@ TEST_F(ContentViewTest, ARevertFromTheHistoryTurnsTheRowBackToPendingUnderItsOld
     EXPECT_TRUE(vm.files().isEmpty());
 }
 
+// MARK: what is heard
+
+TEST_F(ContentViewTest, WhatTheWindowDoesIsHeardWithItsWords) {
+    suggester_->setAnswer([](const FileContent&, const QString& name) {
+        return NameSuggestion{QStringLiteral("Invoice ") + name, {}};
+    });
+    ContentView& view = show();
+    test::Announcements heard;
+    const QString a = writeFile(dir_.filePath(QStringLiteral("a.pdf")));
+    const QString b = writeFile(dir_.filePath(QStringLiteral("b.pdf")));
+    ASSERT_TRUE(dropFiles({a, b}));
+    RenamerViewModel& vm = view.viewModel();
+    auto* bar = qobject_cast<BottomBar*>(view.bottomBar());
+    ASSERT_NE(bar, nullptr);
+
+    // A run: its figures as the capsule shows them, at the start and at the end.
+    ASSERT_EVENTUALLY(bar->actionButton()->isEnabled());
+    bar->actionButton()->click();
+    EXPECT_EVENTUALLY(!vm.isSuggesting());
+    EXPECT_EVENTUALLY_EQ(heard.said().size(), 2);
+    ASSERT_EQ(heard.said().size(), 2);
+    EXPECT_TRUE(heard.said()[0].startsWith(QStringLiteral("0/2, ")))
+        << heard.said()[0].toStdString();
+    EXPECT_TRUE(heard.said()[1].startsWith(QStringLiteral("2/2, ")))
+        << heard.said()[1].toStdString();
+    EXPECT_TRUE(heard.said()[1].endsWith(QStringLiteral("s"))) << heard.said()[1].toStdString();
+    heard.clear();
+
+    // One row from the keyboard: its new name and status.
+    auto* list = qobject_cast<FileListView*>(view.fileList());
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(list->hasFocus());
+    list->setCurrentIndex(list->fileListModel()->index(0));
+    QAccessible::queryAccessibleInterface(list)->child(0);  // as a screen reader asks
+    QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(heard.said(),
+              QStringList{QStringLiteral("Invoice a.pdf, Renamed, Previous name: a.pdf")});
+    heard.clear();
+
+    // Rename All: how many it renamed.
+    ASSERT_EVENTUALLY(bar->actionButton()->isEnabled());
+    bar->actionButton()->click();
+    EXPECT_EQ(heard.said(), QStringList{QStringLiteral("1 of 1 renamed")});
+    heard.clear();
+
+    // A revert (the history's) and an undo (the newest open rename).
+    RenameLog& log = RenameLog::shared();
+    QString first;
+    for (const RenameLog::Entry& entry : log.entries())
+        if (entry.toPath == dir_.filePath(QStringLiteral("Invoice a.pdf"))) first = entry.id();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(log.revert(first), std::nullopt);
+    EXPECT_EQ(log.revertLast(), std::nullopt);
+    // The focused row (the first) also says what it is now.
+    EXPECT_EQ(heard.said(),
+              (QStringList{QStringLiteral("Reverted to a.pdf"), QStringLiteral("a.pdf, Pending"),
+                           QStringLiteral("Reverted to b.pdf")}));
+}
+
 // MARK: open panel
 
 // The names the open panel lists in the folder it shows, once it has read it.
@@ -609,6 +673,121 @@ TEST_F(ContentViewTest, TheOpenPanelChoosesFilesAndFoldersThenFoldersOnlyThenFil
     EXPECT_EVENTUALLY(!panel.isVisible());
     EXPECT_TRUE(view.viewModel().files().isEmpty());
     EXPECT_FALSE(view.viewModel().dropFeedback().has_value());
+}
+
+// Types `text` into the panel's name field, closing the completion list it opens.
+void typeInPanel(OpenPanel& panel, const QString& text) {
+    auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == &panel);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    if (field->completer() && field->completer()->popup()->isVisible())
+        QTest::keyClick(field->completer()->popup(), Qt::Key_Escape);
+    ASSERT_TRUE(panel.isVisible());
+}
+
+void pressReturnInPanel(OpenPanel& panel) {
+    QTest::keyClick(panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+}
+
+void pressOpen(OpenPanel& panel) {
+    auto* buttons = panel.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* open = buttons->button(QDialogButtonBox::Open);
+    ASSERT_TRUE(open && open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+}
+
+TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowUsable) {
+    ContentView& view = show();
+    OpenPanel& panel = OpenPanel::shared();
+    const QString inSub = writeFile(dir_.filePath(QStringLiteral("Sub/c.pdf")));
+    const QString inOther = writeFile(dir_.filePath(QStringLiteral("Other/d.pdf")));
+    const QString top = writeFile(dir_.filePath(QStringLiteral("a.pdf")));
+    RenamerViewModel& vm = view.viewModel();
+
+    // "Select Folder…": a typed folder and Return choose that folder; so does Open.
+    const struct {
+        const char* folder;
+        bool withReturn;
+        QString listed;
+    } folderCases[] = {{"Sub", true, inSub}, {"Other", false, inOther}};
+    for (const auto& c : folderCases) {
+        SCOPED_TRACE(c.folder);
+        vm.clear();
+        // From the keyboard: the button, then Space.
+        QAbstractButton* selectFolder = view.emptyState()->selectFolderButton();
+        ASSERT_EVENTUALLY(selectFolder->isVisible());
+        view.activateWindow();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == &view);
+        selectFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(selectFolder, Qt::Key_Space);
+        ASSERT_EVENTUALLY(panel.isVisible());
+        // Not modal: the window it was begun from still takes the mouse and the keyboard.
+        EXPECT_EQ(panel.windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        typeInPanel(panel, dir_.filePath(QString::fromLatin1(c.folder)));
+        if (c.withReturn)
+            pressReturnInPanel(panel);
+        else
+            pressOpen(panel);
+        EXPECT_EVENTUALLY(!panel.isVisible());
+        EXPECT_EQ(listedPaths(), QStringList{c.listed});
+        // The window it was begun from is the active one again, the keyboard in the list
+        // (the button it was on went with the empty state).
+        EXPECT_EVENTUALLY(QApplication::activeWindow() == &view);
+        EXPECT_EVENTUALLY(view.fileList()->hasFocus());
+    }
+
+    // "Add Files…": Return on a typed folder enters it, Return on a typed file chooses it.
+    vm.clear();
+    QTest::mouseClick(view.emptyState()->addFilesButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(panel.isVisible());
+    typeInPanel(panel, dir_.path());
+    pressReturnInPanel(panel);
+    EXPECT_EVENTUALLY_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
+    EXPECT_TRUE(panel.isVisible());
+    typeInPanel(panel, QStringLiteral("a.pdf"));
+    pressReturnInPanel(panel);
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(listedPaths(), QStringList{top});
+
+    // Open chooses a typed folder rather than entering it.
+    vm.clear();
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    typeInPanel(panel, dir_.filePath(QStringLiteral("Other")));
+    pressOpen(panel);
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(listedPaths(), QStringList{inOther});
+
+    // While the panel is open the window's own buttons work.
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    QTest::mouseClick(topBar()->historyButton(), Qt::LeftButton);
+    EXPECT_EVENTUALLY(AppUIState::shared().showingHistory());
+
+    // Assistive tools list the panel while it is open, and no longer once it closed.
+    auto listsPanel = [&] {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; application && i < application->childCount(); ++i)
+            if (application->child(i) && application->child(i)->object() == &panel) return true;
+        return false;
+    };
+    EXPECT_TRUE(listsPanel());
+    panel.reject();
+    EXPECT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EVENTUALLY(!listsPanel());
+    // And it opens again, where it was.
+    view.chooseFolder();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    EXPECT_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
+    EXPECT_TRUE(listsPanel());
+    panel.reject();
 }
 
 TEST_F(ContentViewTest, TheOpenPanelOffersEverySupportedExtension) {

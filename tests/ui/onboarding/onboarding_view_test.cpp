@@ -8,6 +8,7 @@
 
 #include "eventually.h"
 #include "test_support.h"
+#include "ui/announcements.h"
 #include "ui/onboarding/fake_finder_access.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/permission_step.h"
@@ -272,6 +273,26 @@ TEST_F(OnboardingViewTest, EveryButtonIsFoundByItsText) {
             EXPECT_FALSE(button->text().isEmpty());
         }
     }
+}
+
+TEST_F(OnboardingViewTest, EachStepIsHeardWithItsTitleAndTextAsItComes) {
+    test::Announcements heard;
+    view = std::make_unique<OnboardingView>(finder);
+    view->resize(1080, 720);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QStringList expected{
+        QStringLiteral("Welcome to Orvik. Orvik suggests a new name based on what’s in your "
+                       "files."),
+        QStringLiteral("Give Orvik access to Finder. Give Orvik permission to control Finder, "
+                       "so it can rename your files in any folder."),
+        QStringLiteral("Orvik is ready. Add your files and Orvik gets to work."),
+    };
+    EXPECT_EQ(heard.said(), expected.mid(0, 1));
+    clickThroughTo(Step::permission);
+    EXPECT_EQ(heard.said(), expected.mid(0, 2));
+    clickThroughTo(Step::ready);
+    EXPECT_EQ(heard.said(), expected);
 }
 
 }  // namespace

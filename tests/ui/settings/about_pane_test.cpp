@@ -119,7 +119,8 @@ protected:
 
 TEST_F(AboutPaneKeyTest, TheKeyRowFollowsTheSheetsSaveAndRemove) {
     AboutPane* pane = open();
-    EXPECT_EQ(pane->keyButton()->accessibleName(), QStringLiteral("Switch to self-managed"));
+    EXPECT_EQ(pane->keyButton()->accessibleName(),
+              QStringLiteral("Switch to self-managed, Self-managed"));
     QTest::mouseClick(pane->keyButton(), Qt::LeftButton);
     ASSERT_TRUE(pane->providerSheet());
     auto* sheet = qobject_cast<ProviderKeySheet*>(pane->providerSheet()->content());
@@ -127,12 +128,13 @@ TEST_F(AboutPaneKeyTest, TheKeyRowFollowsTheSheetsSaveAndRemove) {
     QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-ant-about"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(pane->providerSheet() && pane->providerSheet()->isOpen());
-    EXPECT_EQ(pane->keyButton()->accessibleName(), QStringLiteral("Manage Key…"));
+    EXPECT_EQ(pane->keyButton()->accessibleName(), QStringLiteral("Manage Key…, Self-managed"));
 
     QTest::mouseClick(pane->keyButton(), Qt::LeftButton);
     sheet = qobject_cast<ProviderKeySheet*>(pane->providerSheet()->content());
     QTest::mouseClick(sheet->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(pane->keyButton()->accessibleName(), QStringLiteral("Switch to self-managed"));
+    EXPECT_EQ(pane->keyButton()->accessibleName(),
+              QStringLiteral("Switch to self-managed, Self-managed"));
 }
 
 TEST_F(AboutPaneKeyTest, BothSheetsSpeakDutchWhenTheInterfaceDoesOnAnEnglishSystem) {

@@ -119,12 +119,14 @@ TEST_F(AccessibilityTest, EveryPaneNamesItsButtons) {
         const char* tab;
         QStringList buttons;
     } cases[] = {
-        {"Language", {"System"}},
+        // A picker by what it sets; a button in a labelled row with its row.
+        {"Language", {"Interface language"}},
         {"Templates", {"New Template…", "Edit"}},
-        {"Folders", {"Grant access", "Add Folder…"}},
+        {"Folders", {"Grant access, Grant access to entire Finder (so all files)", "Add Folder…"}},
         {"About",
-         {"Check for Updates…", keys.hasKey() ? "Manage Key…" : "Switch to self-managed", "Open",
-          "Email", "View List"}},
+         {"Check for Updates…",
+          keys.hasKey() ? "Manage Key…, Self-managed" : "Switch to self-managed, Self-managed",
+          "Open, Website", "Email, Contact support", "View List, Supported formats"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -134,6 +136,21 @@ TEST_F(AccessibilityTest, EveryPaneNamesItsButtons) {
     }
     EXPECT_NE(find(root, QStringLiteral("Done"), QAccessible::Button), nullptr);
     EXPECT_NE(find(root, QStringLiteral("Documentation"), QAccessible::Button), nullptr);
+}
+
+TEST_F(AccessibilityTest, TheInterfaceLanguagePickerIsNamedByWhatItSetsWithItsValueAfter) {
+    openTab(QStringLiteral("Language"));
+    QAccessibleInterface* picker =
+        find(root, QStringLiteral("Interface language"), QAccessible::Button);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(QAccessible::Description), QStringLiteral("System"));
+    // The value follows the setting, and the name the interface language.
+    test::setInterfaceLanguage(QStringLiteral("es"));
+    EXPECT_EVENTUALLY(find(root, QStringLiteral("Idioma de la interfaz"), QAccessible::Button));
+    picker = find(root, QStringLiteral("Idioma de la interfaz"), QAccessible::Button);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(QAccessible::Description), QStringLiteral("Español"));
+    test::setInterfaceLanguage(QStringLiteral("system"));
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST_F(FoldersPaneTest, WithNothingGrantedItSaysSoAndOffersAddFolderAndTheFinder
     FoldersPane* pane = openPane();
     EXPECT_FALSE(pane->finderGranted());
     ASSERT_NE(pane->grantButton(), nullptr);
-    EXPECT_EQ(pane->grantButton()->accessibleName(), QStringLiteral("Grant access"));
+    // Heard with its row: what it grants.
+    EXPECT_EQ(pane->grantButton()->accessibleName(),
+              QStringLiteral("Grant access, Grant access to entire Finder (so all files)"));
     EXPECT_TRUE(pane->folderRows().isEmpty());
     const QStringList texts = test::visibleTexts(pane);
     EXPECT_TRUE(texts.contains(QStringLiteral("No folders allowed yet.")));
@@ -110,7 +112,7 @@ TEST_F(FoldersPaneTest, RemoveTakesTheRowAndTheStoredGrantAwayAtOnce) {
     ASSERT_EQ(pane->folderRows().size(), 2);
     auto* remove = qobject_cast<QAbstractButton*>(pane->folderRows()[0]->control());
     ASSERT_NE(remove, nullptr);
-    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove"));
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove, Alpha"));
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(shownNames(pane), QStringList{"beta"});
     EXPECT_EQ(storedPaths(), QStringList{folder("beta")});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -239,6 +242,59 @@ TEST_F(TemplateEditorTest, TypingTheNameStoresItAtEachKeystrokeAndClearingStores
     EXPECT_TRUE(templateWithID(store->templates(), id)->name.has_value());
     EXPECT_EQ(editor->headerTitle()->text(), QStringLiteral("Untitled"));
     EXPECT_TRUE(storedList().contains("\"name\":\"\""));
+}
+
+TEST_F(TemplateEditorTest, ANameSetWithoutTypingIsStoredAndOutlivesTheNextStoreChange) {
+    const QString id = userTemplate({F::date, F::title});
+    TemplateEditorSection* editor = open(id);
+    auto name = [&] { return templateWithID(store->templates(), id)->name; };
+    QSignalSpy writes(store.get(), &TemplateStore::templatesChanged);
+
+    // A paste, an assistive tool's text, a program's setText: none of them is typing.
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> set;
+        QString expected;
+    } cases[] = {
+        {"setText", [](QLineEdit* field) { field->setText(QStringLiteral("Bills")); },
+         QStringLiteral("Bills")},
+        {"editable text",
+         [](QLineEdit* field) {
+             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+             ASSERT_TRUE(node && node->editableTextInterface());
+             node->editableTextInterface()->replaceText(0, int(field->text().size()),
+                                                        QStringLiteral("Invoices"));
+         },
+         QStringLiteral("Invoices")},
+        {"paste",
+         [](QLineEdit* field) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("Receipts"));
+             field->setFocus();
+             field->selectAll();
+             field->paste();
+         },
+         QStringLiteral("Receipts")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.set(editor->nameField());
+        EXPECT_EQ(editor->nameField()->text(), c.expected);
+        EXPECT_EQ(name(), c.expected);
+        EXPECT_EQ(editor->headerTitle()->text(), c.expected);
+        // The next change of the template keeps the name.
+        chip(editor, F::title)->removeButton()->click();
+        EXPECT_EQ(name(), c.expected);
+        EXPECT_EQ(editor->nameField()->text(), c.expected);
+        store->update([&] {
+            NameTemplate changed = *templateWithID(store->templates(), id);
+            changed.fields = {F::date, F::title};
+            return changed;
+        }());
+    }
+    // The field showing the stored name again writes nothing more.
+    const qsizetype count = writes.count();
+    editor->nameField()->setText(*name());
+    EXPECT_EQ(writes.count(), count);
 }
 
 TEST_F(TemplateEditorTest, RemoveMarksOnlyFromTwoFieldsUpAndAddFieldOnlyWhileOneIsMissing) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "suggestion/template_store.h"
+#include "ui/announcer.h"
 #include "ui/styled_button.h"
 #include "ui/template_picker/template_picker.h"
 #include "ui/template_picker/template_picker_popover.h"
@@ -97,7 +98,22 @@ void BottomBar::trigger() {
         // Returns at once; the run goes on in the background.
         viewModel_.suggestAll();
     } else {
+        QList<QUuid> renamable;
+        for (const FileItem& item : viewModel_.files())
+            if (item.isRenamable()) renamable << item.id;
         ContentViewActions::renameAllAction(viewModel_);
+        int renamed = 0;
+        for (const QUuid& id : std::as_const(renamable)) {
+            const std::optional<int> row = viewModel_.indexOfID(id);
+            if (row && viewModel_.files().at(*row).status.is(FileItem::Status::Kind::renamed))
+                ++renamed;
+        }
+        Announcer::announce(
+            this, formatLocalized(UILanguage::text(QT_TRANSLATE_NOOP3(
+                                      "Orvik", "%@ of %@ renamed",
+                                      "Read out after Rename All: how many of the files it "
+                                      "renamed, then how many it tried")),
+                                  {QString::number(renamed), QString::number(renamable.size())}));
     }
     refresh();
 }

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QWindow>
 
+#include "ui/announcer.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/file_row_delegate.h"
 #include "ui/main_window/file_list/file_row_layout.h"
@@ -58,6 +59,7 @@ FileListView* FileListAccessible::view() const { return static_cast<FileListView
 void FileListAccessible::forgetRows() {
     const QList<QAccessible::Id> ids = rows_.values();
     rows_.clear();
+    spoken_.clear();
     for (QAccessible::Id id : ids) QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -73,18 +75,49 @@ QAccessibleInterface* FileListAccessible::existingRow(int row) const {
     return it == rows_.constEnd() ? nullptr : QAccessible::accessibleInterface(*it);
 }
 
+QString FileListAccessible::rowWords(QAccessibleInterface* row) {
+    if (!row) return {};
+    const QString name = row->text(QAccessible::Name);
+    const QString description = row->text(QAccessible::Description);
+    return description.isEmpty() ? name : name + QStringLiteral(", ") + description;
+}
+
 void FileListAccessible::rowsChanged(FileListView* view, int first, int last) {
     FileListAccessible* list = instances().value(view);
     if (!list || list->rows_.isEmpty()) return;
+    const int focused =
+        view->hasFocus() && view->currentIndex().isValid() ? view->currentIndex().row() : -1;
     for (int row = first; row <= last; ++row) {
         QAccessibleInterface* item = list->existingRow(row);
         if (!item) continue;
+        if (row == focused) {
+            // Screen readers speak a change of the focused item's name or description
+            // with the words the event carries, and Qt 6.4 puts the item there instead of
+            // its text: the row's new words are said instead, once for each change.
+            const QString words = rowWords(item);
+            const QUuid id = static_cast<FileRowAccessible*>(item)->id();
+            if (list->spoken_.value(id) == words) continue;
+            list->spoken_.insert(id, words);
+            Announcer::announce(view, words);
+            continue;
+        }
         for (QAccessible::Event type :
              {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
             QAccessibleEvent event(item, type);
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void FileListAccessible::announceRow(FileListView* view, int row) {
+    FileListAccessible* list = instances().value(view);
+    if (!list) list = static_cast<FileListAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (!list) return;
+    QAccessibleInterface* item = list->child(row);
+    if (!item) return;
+    const QString words = rowWords(item);
+    list->spoken_.insert(static_cast<FileRowAccessible*>(item)->id(), words);
+    Announcer::announce(view, words);
 }
 
 int FileListAccessible::childCount() const {

@@ -25,6 +25,10 @@ public:
     static void rowsChanged(FileListView* view, int first, int last);
     // The list was emptied: the items made for its rows go.
     static void rowsCleared(FileListView* view);
+    // Says a row's name and description (after something was done to it).
+    static void announceRow(FileListView* view, int row);
+    // What is said of a row: its name, then its description.
+    static QString rowWords(QAccessibleInterface* row);
 
     explicit FileListAccessible(FileListView* view);
     ~FileListAccessible() override;
@@ -44,6 +48,8 @@ private:
     void forgetRows();
 
     mutable QHash<QUuid, QAccessible::Id> rows_;
+    // What was last said of each focused row, so that a repaint says nothing new.
+    QHash<QUuid, QString> spoken_;
 };
 
 // One file of the list.

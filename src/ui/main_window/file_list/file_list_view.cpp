@@ -15,6 +15,7 @@
 #include "ui/palette.h"
 #include "ui/ui_language.h"
 #include "workflow/file_list_model.h"
+#include "workflow/path_parts.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {
@@ -85,7 +86,7 @@ int FileListView::editingRow() const {
     return delegate_->editor() && index.isValid() ? index.row() : -1;
 }
 
-bool FileListView::beginEditing(int row) {
+bool FileListView::beginEditing(int row, OpenedBy by) {
     const QModelIndex index = model_->index(row);
     if (!index.isValid() || !FileRowLayout::showsNameBox(
                                 FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
@@ -97,7 +98,9 @@ bool FileListView::beginEditing(int row) {
     }
     if (currentIndex() != index) setCurrentIndex(index);
     scrollTo(index);
-    return QListView::edit(index, AllEditTriggers, nullptr);
+    if (!QListView::edit(index, AllEditTriggers, nullptr)) return false;
+    prepareOpenedEditor(index, by);
+    return true;
 }
 
 void FileListView::renameRow(int row) {
@@ -106,7 +109,11 @@ void FileListView::renameRow(int row) {
     // Renaming may open the folder-access panel, which runs an event loop: take the id
     // now.
     const QUuid id = index.data(FileListModel::IdRole).toUuid();
+    const bool focused = hasFocus() && currentIndex().row() == row;
     viewModel_.rename(id);
+    // The outcome is heard: the focused row says its own changes.
+    if (const std::optional<int> now = viewModel_.indexOfID(id); now && !focused)
+        FileListAccessible::announceRow(this, *now);
 }
 
 bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -115,7 +122,34 @@ bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         !FileRowLayout::showsNameBox(
             FileRowDelegate::itemAt(index, FileRowDelegate::Detail::height)))
         return false;
-    return QListView::edit(index, trigger, event);
+    const bool wasEditing = nameEditor() != nullptr;
+    if (!QListView::edit(index, trigger, event)) return false;
+    if (!wasEditing)
+        prepareOpenedEditor(index, event && event->type() == QEvent::MouseButtonRelease
+                                       ? OpenedBy::pointer
+                                       : OpenedBy::keyboard);
+    return true;
+}
+
+void FileListView::prepareOpenedEditor(const QModelIndex& index, OpenedBy by) {
+    NameEditor* editor = nameEditor();
+    if (!editor || editingRow() != index.row()) return;
+    // Heard as the field of its row.
+    editor->setAccessibleDescription(
+        PathParts::lastComponent(index.data(FileListModel::UrlRole).toString()));
+    if (by == OpenedBy::pointer) return;
+    editor->deselect();
+    editor->setCursorPosition(int(editor->text().size()));
+}
+
+void FileListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QListView::closeEditor(editor, hint);
+    // Back on the list, the row it was edited in is the focus, and is heard as such
+    // (rather than the list as a whole).
+    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect FileListView::nameBoxRect(int row) const {
@@ -214,7 +248,7 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     if (part == Part::renameButton) {
         renameRow(index.row());
     } else if (part == Part::nameBox) {
-        beginEditing(index.row());
+        beginEditing(index.row(), OpenedBy::pointer);
     }
 }
 

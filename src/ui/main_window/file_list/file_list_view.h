@@ -30,8 +30,12 @@ public:
     FileListModel* fileListModel() const { return model_; }
     FileRowDelegate* rowDelegate() const { return delegate_; }
 
-    // Opens the name field of the row, if the row has one; false when it has not.
-    bool beginEditing(int row);
+    // Opens the name field of the row, if the row has one; false when it has not. Opened
+    // with the pointer the whole name is selected, as a clicked field does; from the
+    // keyboard or an assistive tool the caret waits at the end (a selection would be read
+    // out as such before the field).
+    enum class OpenedBy { keyboard, pointer };
+    bool beginEditing(int row, OpenedBy by = OpenedBy::keyboard);
     // The open name field, if any, and its row (-1 when none is open).
     NameEditor* nameEditor() const;
     int editingRow() const;
@@ -45,6 +49,7 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -66,6 +71,7 @@ private:
     void repaintRows(const QList<int>& rows);
     int laidOutHeight(int row) const;
     void notifyAccessibility(int first, int last);
+    void prepareOpenedEditor(const QModelIndex& index, OpenedBy by);
     void setKeyboardNavigation(bool on);
 
     RenamerViewModel& viewModel_;

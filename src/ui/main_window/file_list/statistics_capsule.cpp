@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/announcer.h"
 #include "ui/fonts.h"
 #include "ui/main_window/file_list/byte_count_formatter.h"
 #include "ui/palette.h"
@@ -35,6 +36,15 @@ StatisticsCapsule::StatisticsCapsule(RenamerViewModel& viewModel, QWidget* paren
     connect(&viewModel_, &RenamerViewModel::countsChanged, this, &StatisticsCapsule::refresh);
     connect(&viewModel_, &RenamerViewModel::lastSuggestSecondsChanged, this,
             &StatisticsCapsule::refresh);
+    // A run's start and end are heard with the figures as they then read.
+    // Once the change is complete (a run's end also sets its duration).
+    connect(
+        &viewModel_, &RenamerViewModel::isSuggestingChanged, this,
+        [this] {
+            refresh();
+            Announcer::announce(this, accessibleName());
+        },
+        Qt::QueuedConnection);
     // "Zero KB" and "bytes" are words of the interface language.
     UILanguage::retranslate(this, [this] { refresh(); });
 }

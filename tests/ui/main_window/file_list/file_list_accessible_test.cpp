@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QTest>
 
+#include "eventually.h"
 #include "file_list_test_support.h"
+#include "ui/announcements.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "workflow/file_list_model.h"
@@ -121,6 +124,39 @@ TEST_F(FileListAccessibleTest, EditNameOpensTheFieldAsTheRowsChild) {
     EXPECT_EQ(vm_->files()[0].suggestedName, QStringLiteral("Scanned receipt"));
 }
 
+TEST_F(FileListAccessibleTest, TheNameFieldIsTheFieldOfItsRowAndReturnGoesBackToTheRow) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    setRow(1, Status::suggested(), QStringLiteral("Receipt"));
+    view_ = show(new FileListView(*vm_));
+    view_->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(view_->hasFocus());
+    view_->setCurrentIndex(view_->fileListModel()->index(1));
+
+    QTest::keyClick(view_, Qt::Key_Return);
+    ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    NameEditor* editor = view_->nameEditor();
+    QAccessibleInterface* field = list()->focusChild();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Suggested name"));
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("b.pdf"));
+    EXPECT_EQ(field->parent() == row(1) || row(1)->child(0) == field, true);
+    // Nothing selected to read out: the caret waits at the end of the name.
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->cursorPosition(), int(QStringLiteral("Receipt").size()));
+    QTest::keyClicks(editor, QStringLiteral(" 2024"));
+    EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Receipt 2024"));
+
+    // Return ends the edit: the focus is on the list, on that row.
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EVENTUALLY(!view_->nameEditor());
+    EXPECT_TRUE(view_->hasFocus());
+    EXPECT_EQ(view_->currentIndex().row(), 1);
+    EXPECT_EQ(list()->focusChild(), row(1));
+    EXPECT_TRUE(row(1)->state().focused);
+}
+
 TEST_F(FileListAccessibleTest, ClearingTheListTakesItsItems) {
     addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
     view_ = show(new FileListView(*vm_));
@@ -131,6 +167,32 @@ TEST_F(FileListAccessibleTest, ClearingTheListTakesItsItems) {
     addFiles({QStringLiteral("c.pdf")});
     ASSERT_TRUE(row(0));
     EXPECT_EQ(row(0)->text(QAccessible::Name), QStringLiteral("c.pdf"));
+}
+
+TEST_F(FileListAccessibleTest, TheFocusedRowSaysItsChangesOnceAndOtherRowsSayNothing) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    view_ = show(new FileListView(*vm_));
+    view_->setFocus(Qt::TabFocusReason);
+    ASSERT_EVENTUALLY(view_->hasFocus());
+    view_->setCurrentIndex(view_->fileListModel()->index(0));
+    ASSERT_TRUE(row(0) && row(1));
+    test::Announcements heard;
+
+    setRow(0, Status::processing());
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    // The same words again (a repaint of the row) say nothing new.
+    setRow(0, Status::suggested(), QStringLiteral("Invoice ACME"));
+    setRow(1, Status::suggested(), QStringLiteral("Receipt"));
+    EXPECT_EQ(heard.said(),
+              (QStringList{QStringLiteral("a.pdf, Analyzing…"),
+                           QStringLiteral("a.pdf, Suggested, Suggested name: Invoice ACME.pdf")}));
+
+    // Without the focus in the list nothing is said.
+    heard.clear();
+    view_->clearFocus();
+    ASSERT_EVENTUALLY(!view_->hasFocus());
+    setRow(0, Status::pending());
+    EXPECT_TRUE(heard.said().isEmpty());
 }
 
 }  // namespace

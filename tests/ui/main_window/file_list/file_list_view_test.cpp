@@ -421,6 +421,11 @@ TEST_F(FileListViewTest, TheKeyboardEditsAndRenamesTheCurrentRow) {
     EXPECT_EQ(view_->currentIndex().row(), 1);
     QTest::keyClick(view_, Qt::Key_F2);
     ASSERT_EVENTUALLY(view_->nameEditor() && view_->nameEditor()->hasFocus());
+    // From the keyboard the caret waits at the end of the name, nothing selected.
+    EXPECT_FALSE(view_->nameEditor()->hasSelectedText());
+    QTest::keyClicks(view_->nameEditor(), QStringLiteral(" 2"));
+    EXPECT_EQ(vm_->files()[1].suggestedName, QStringLiteral("Letter 2"));
+    QTest::keyClick(view_->nameEditor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(view_->nameEditor(), QStringLiteral("Note"));
     QTest::keyClick(view_->nameEditor(), Qt::Key_Return);
     ASSERT_EVENTUALLY(!view_->nameEditor() && view_->hasFocus());
