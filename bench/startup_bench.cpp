@@ -18,7 +18,7 @@
 #include "fixtures/x_connection.h"
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 
 namespace {
 

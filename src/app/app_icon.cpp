@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
-#include "ui/orvik_icon.h"
+#include "ui/shared/orvik_icon.h"
 
 namespace orvik::AppIcon {
 

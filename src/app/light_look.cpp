@@ -5,7 +5,7 @@
 #include <QToolTip>
 
 #include "app/app_style.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 namespace {

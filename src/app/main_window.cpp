@@ -12,8 +12,8 @@
 #include "app/update_outcome_presenter.h"
 #include "app/window_commands.h"
 #include "ui/main_window/content_view.h"
-#include "ui/sheet_host.h"
-#include "ui/ui_locale_root.h"
+#include "ui/shared/sheet_host.h"
+#include "ui/shared/ui_locale_root.h"
 
 namespace orvik {
 

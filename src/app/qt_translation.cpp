@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 

@@ -6,10 +6,10 @@
 
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
-#include "ui/ease_in_out.h"
 #include "ui/main_window/content_view.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/onboarding_view.h"
+#include "ui/shared/ease_in_out.h"
 
 namespace orvik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/update_outcome_view.h"
 #include "platform/updater_model.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 
 namespace orvik {
 

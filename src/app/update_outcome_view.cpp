@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/button_style.h"
-#include "ui/fonts.h"
-#include "ui/orvik_icon.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/orvik_icon.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

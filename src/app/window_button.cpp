@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/keyboard_focus.h"
-#include "ui/sheet_host.h"
-#include "ui/ui_language.h"
+#include "ui/shared/keyboard_focus.h"
+#include "ui/shared/sheet_host.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

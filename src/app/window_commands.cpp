@@ -9,8 +9,8 @@
 #include <QTextEdit>
 
 #include "platform/updater_model.h"
-#include "ui/app_ui_state.h"
-#include "ui/ui_language.h"
+#include "ui/shared/app_ui_state.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/rename_log.h"
 
 namespace orvik {

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/build_info.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 namespace {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "fixtures/x_connection.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

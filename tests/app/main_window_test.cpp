@@ -17,8 +17,8 @@
 #include "platform/settings_keys.h"
 #include "test_support.h"
 #include "ui/onboarding/onboarding_view.h"
-#include "ui/orvik_lockup.h"
-#include "ui/ui_locale_root.h"
+#include "ui/shared/orvik_lockup.h"
+#include "ui/shared/ui_locale_root.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

@@ -15,7 +15,7 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

@@ -16,14 +16,14 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
-#include "ui/app_ui_state.h"
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/settings/settings_pane.h"
 #include "ui/settings/settings_view.h"
-#include "ui/sheet_close_button.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/app_ui_state.h"
+#include "ui/shared/sheet_close_button.h"
+#include "ui/shared/sheet_host.h"
 #include "workflow/rename_log.h"
 
 namespace orvik {

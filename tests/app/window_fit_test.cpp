@@ -15,13 +15,13 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
-#include "ui/app_ui_state.h"
 #include "ui/layout_faults.h"
 #include "ui/main_window/content_view.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/settings_view.h"
-#include "ui/sheet_close_button.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/app_ui_state.h"
+#include "ui/shared/sheet_close_button.h"
+#include "ui/shared/sheet_host.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

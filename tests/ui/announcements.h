@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QStringList>
 
-#include "ui/announcer.h"
+#include "ui/shared/announcer.h"
 
 namespace orvik::test {
 

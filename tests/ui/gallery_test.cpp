@@ -13,17 +13,17 @@
 #include <QVBoxLayout>
 
 #include "test_support.h"
-#include "ui/chrome_icon_button.h"
-#include "ui/compatible_popover.h"
-#include "ui/fonts.h"
-#include "ui/option_picker.h"
-#include "ui/orvik_icon.h"
-#include "ui/orvik_lockup.h"
-#include "ui/palette.h"
-#include "ui/popover_picker_row.h"
-#include "ui/styled_button.h"
-#include "ui/symbol_image.h"
-#include "ui/symbol_view.h"
+#include "ui/shared/chrome_icon_button.h"
+#include "ui/shared/compatible_popover.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/option_picker.h"
+#include "ui/shared/orvik_icon.h"
+#include "ui/shared/orvik_lockup.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/popover_picker_row.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/symbol_image.h"
+#include "ui/shared/symbol_view.h"
 
 namespace orvik {
 namespace {

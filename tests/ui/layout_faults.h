@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ui/styled_button.h"
+#include "ui/shared/styled_button.h"
 
 namespace orvik::test {
 

@@ -9,12 +9,12 @@
 #include <QtMath>
 
 #include "extraction/content_extractor.h"
-#include "ui/fonts.h"
 #include "ui/formats/adaptive_grid_layout.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/sheet_close_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/sheet_close_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

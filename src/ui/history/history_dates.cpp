@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik::HistoryDates {
 namespace {

@@ -8,8 +8,8 @@
 #include "ui/history/history_accessible.h"
 #include "ui/history/history_dates.h"
 #include "ui/history/history_row_delegate.h"
-#include "ui/palette.h"
-#include "ui/ui_language.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/history_list_model.h"
 
 namespace orvik {

@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "ui/button_style.h"
-#include "ui/fonts.h"
 #include "ui/history/history_dates.h"
 #include "ui/history/history_list_view.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/symbol_image.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/symbol_image.h"
 #include "workflow/history_list_model.h"
 
 namespace orvik {

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QStyledItemDelegate>
 
-#include "ui/button_style.h"
+#include "ui/shared/button_style.h"
 
 namespace orvik {
 

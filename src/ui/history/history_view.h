@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "ui/history/history_list_view.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 
 class QAbstractButton;
 class QLabel;

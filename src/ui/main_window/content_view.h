@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 #include "workflow/renamer_view_model.h"
 
 class QVBoxLayout;

@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
-#include "ui/button_style.h"
 #include "ui/main_window/content_view.h"
 #include "ui/main_window/empty_state.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 

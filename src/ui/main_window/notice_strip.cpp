@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/fonts.h"
 #include "ui/main_window/label.h"
-#include "ui/palette.h"
-#include "ui/symbol_view.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/symbol_view.h"
 
 namespace orvik {
 

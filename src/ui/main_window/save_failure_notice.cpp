@@ -4,7 +4,7 @@
 
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 

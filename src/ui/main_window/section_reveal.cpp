@@ -5,7 +5,7 @@
 #include <QVariantAnimation>
 #include <QtMath>
 
-#include "ui/ease_in_out.h"
+#include "ui/shared/ease_in_out.h"
 
 namespace orvik {
 

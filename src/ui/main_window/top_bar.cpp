@@ -2,9 +2,9 @@
 
 #include <QHBoxLayout>
 
-#include "ui/chrome_icon_button.h"
-#include "ui/orvik_lockup.h"
-#include "ui/ui_language.h"
+#include "ui/shared/chrome_icon_button.h"
+#include "ui/shared/orvik_lockup.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {

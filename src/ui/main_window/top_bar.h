@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "suggestion/filename_language.h"
-#include "ui/option_picker.h"
+#include "ui/shared/option_picker.h"
 
 namespace orvik {
 

@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "ui/button_style.h"
-#include "ui/fonts.h"
 #include "ui/main_window/label.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/symbol_view.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/symbol_view.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/folder_watcher.h"
 
 namespace orvik {

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/symbol_image.h"
-#include "ui/symbol_view.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/symbol_image.h"
+#include "ui/shared/symbol_view.h"
 
 namespace orvik {
 namespace OnboardingParts {

@@ -6,12 +6,12 @@
 #include <QShowEvent>
 #include <QVariantAnimation>
 
-#include "ui/announcer.h"
-#include "ui/ease_in_out.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/onboarding/welcome_step.h"
-#include "ui/palette.h"
+#include "ui/shared/announcer.h"
+#include "ui/shared/ease_in_out.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 namespace {

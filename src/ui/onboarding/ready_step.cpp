@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/button_style.h"
-#include "ui/fonts.h"
 #include "ui/onboarding/onboarding_parts.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/symbol_image.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/symbol_image.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

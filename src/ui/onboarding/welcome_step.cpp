@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/button_style.h"
-#include "ui/fonts.h"
 #include "ui/onboarding/onboarding_parts.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ui/settings/app_version.h"
 #include "ui/settings/settings_pane.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 
 class QLabel;
 

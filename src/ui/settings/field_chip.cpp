@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QtMath>
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/styled_button.h"
-#include "ui/symbol_image.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/symbol_image.h"
 
 namespace orvik {
 namespace {

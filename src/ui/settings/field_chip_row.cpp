@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
 #include "ui/settings/field_chip.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

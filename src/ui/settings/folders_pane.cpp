@@ -7,17 +7,17 @@
 #include <QLabel>
 
 #include "platform/ui_language_bundle.h"
-#include "ui/button_style.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
 #include "ui/settings/elided_label.h"
 #include "ui/settings/folder_chooser.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/form_style.h"
 #include "ui/settings/labeled_row.h"
-#include "ui/styled_button.h"
-#include "ui/symbol_view.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/symbol_view.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/finder_permission.h"
 #include "workflow/folder_access.h"
 

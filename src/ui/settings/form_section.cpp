@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
 #include "ui/settings/form_style.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
 
 namespace orvik {
 

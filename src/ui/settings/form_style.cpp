@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
 
 namespace orvik::FormStyle {
 

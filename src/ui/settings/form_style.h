@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "ui/button_style.h"
+#include "ui/shared/button_style.h"
 
 class QLabel;
 class QWidget;

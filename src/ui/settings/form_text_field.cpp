@@ -1,7 +1,7 @@
 #include "ui/settings/form_text_field.h"
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 

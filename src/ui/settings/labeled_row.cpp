@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/option_picker.h"
-#include "ui/palette.h"
 #include "ui/settings/form_style.h"
+#include "ui/shared/option_picker.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 

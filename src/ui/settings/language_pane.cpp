@@ -4,11 +4,11 @@
 
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
-#include "ui/fonts.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/form_style.h"
 #include "ui/settings/labeled_row.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/option_picker.h"
 #include "ui/settings/settings_pane.h"
+#include "ui/shared/option_picker.h"
 
 class QLabel;
 

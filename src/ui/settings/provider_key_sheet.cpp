@@ -6,13 +6,13 @@
 
 #include "platform/text.h"
 #include "suggestion/api_key_store.h"
-#include "ui/button_style.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
 #include "ui/settings/form_style.h"
 #include "ui/settings/form_text_field.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/button_style.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/settings/grouped_form.h"
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 

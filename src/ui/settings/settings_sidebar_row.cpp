@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "ui/fonts.h"
-#include "ui/keyboard_focus.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/symbol_image.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/keyboard_focus.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/symbol_image.h"
 
 namespace orvik {
 namespace {

@@ -11,8 +11,6 @@
 #include "platform/updater_model.h"
 #include "suggestion/api_key_store.h"
 #include "suggestion/template_store.h"
-#include "ui/keyboard_focus.h"
-#include "ui/palette.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
 #include "ui/settings/language_pane.h"
@@ -21,8 +19,10 @@
 #include "ui/settings/tags_pane.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/settings/watch_pane.h"
-#include "ui/sheet_close_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/keyboard_focus.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/sheet_close_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

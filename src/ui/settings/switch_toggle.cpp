@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "ui/keyboard_focus.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
 #include "ui/settings/form_style.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/keyboard_focus.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/sheet_host.h"
 
 namespace orvik {
 namespace {

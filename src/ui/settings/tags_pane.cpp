@@ -4,7 +4,7 @@
 #include "platform/settings_keys.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/switch_toggle.h"
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 

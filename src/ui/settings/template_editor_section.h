@@ -5,7 +5,7 @@
 
 #include "suggestion/name_template.h"
 #include "ui/settings/form_section.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 
 class QLabel;
 

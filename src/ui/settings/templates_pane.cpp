@@ -6,15 +6,15 @@
 #include <QVBoxLayout>
 
 #include "suggestion/template_store.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/form_style.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/template_editor_section.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

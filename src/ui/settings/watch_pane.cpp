@@ -7,16 +7,16 @@
 
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
 #include "ui/settings/elided_label.h"
 #include "ui/settings/folder_chooser.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/form_style.h"
 #include "ui/settings/labeled_row.h"
 #include "ui/settings/switch_toggle.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/folder_access.h"
 
 namespace orvik {

@@ -1,11 +1,11 @@
 #include "ui/template_picker/template_picker.h"
 
 #include "suggestion/template_store.h"
-#include "ui/compatible_popover.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
+#include "ui/shared/compatible_popover.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/ui_language.h"
 #include "ui/template_picker/template_picker_popover.h"
-#include "ui/ui_language.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "suggestion/filename_language.h"
-#include "ui/styled_button.h"
+#include "ui/shared/styled_button.h"
 
 namespace orvik {
 

@@ -8,12 +8,12 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "suggestion/template_store.h"
-#include "ui/app_ui_state.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
-#include "ui/popover_picker_row.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/app_ui_state.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/popover_picker_row.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {

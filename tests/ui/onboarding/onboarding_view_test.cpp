@@ -14,7 +14,7 @@
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/onboarding/welcome_step.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

@@ -3,12 +3,12 @@
 #include <QTest>
 
 #include "settings_test_support.h"
-#include "ui/popover_picker_row.h"
 #include "ui/settings/language_pane.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/settings_view.h"
 #include "ui/settings/templates_pane.h"
+#include "ui/shared/popover_picker_row.h"
 
 namespace orvik {
 namespace {

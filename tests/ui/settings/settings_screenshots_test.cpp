@@ -16,7 +16,7 @@
 #include "ui/settings/settings_view.h"
 #include "ui/settings/template_editor_section.h"
 #include "ui/settings/templates_pane.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/sheet_host.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {

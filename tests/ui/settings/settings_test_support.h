@@ -17,8 +17,8 @@
 #include "suggestion/api_key_store.h"
 #include "suggestion/template_store.h"
 #include "test_support.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/folder_access.h"
 
 namespace orvik::test {

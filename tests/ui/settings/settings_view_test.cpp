@@ -10,18 +10,18 @@
 
 #include "eventually.h"
 #include "settings_test_support.h"
-#include "ui/palette.h"
 #include "ui/settings/about_pane.h"
 #include "ui/settings/folders_pane.h"
 #include "ui/settings/form_section.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/language_pane.h"
-#include "ui/sheet_close_button.h"
 #include "ui/settings/settings_links.h"
 #include "ui/settings/settings_sidebar_row.h"
 #include "ui/settings/tags_pane.h"
 #include "ui/settings/templates_pane.h"
 #include "ui/settings/watch_pane.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/sheet_close_button.h"
 #include "url_catcher.h"
 
 namespace orvik {

@@ -13,14 +13,14 @@
 #include "drag_support.h"
 #include "eventually.h"
 #include "settings_test_support.h"
-#include "ui/compatible_popover.h"
-#include "ui/popover_picker_row.h"
 #include "ui/settings/field_chip.h"
 #include "ui/settings/field_chip_row.h"
 #include "ui/settings/form_text_field.h"
 #include "ui/settings/grouped_form.h"
 #include "ui/settings/template_editor_section.h"
-#include "ui/sheet_host.h"
+#include "ui/shared/compatible_popover.h"
+#include "ui/shared/popover_picker_row.h"
+#include "ui/shared/sheet_host.h"
 
 namespace orvik {
 namespace {

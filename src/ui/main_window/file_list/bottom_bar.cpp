@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "suggestion/template_store.h"
-#include "ui/announcer.h"
-#include "ui/styled_button.h"
+#include "ui/shared/announcer.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 #include "ui/template_picker/template_picker.h"
 #include "ui/template_picker/template_picker_popover.h"
-#include "ui/ui_language.h"
 #include "workflow/content_view_actions.h"
 #include "workflow/renamer_view_model.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik::ByteCountFormatter {
 namespace {

@@ -3,13 +3,13 @@
 #include <QKeySequence>
 #include <QWindow>
 
-#include "ui/announcer.h"
 #include "ui/main_window/file_list/file_list_view.h"
 #include "ui/main_window/file_list/file_row_delegate.h"
 #include "ui/main_window/file_list/file_row_layout.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_pill_painter.h"
-#include "ui/ui_language.h"
+#include "ui/shared/announcer.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/file_list_model.h"
 #include "workflow/path_parts.h"
 #include "workflow/renamer_view_model.h"

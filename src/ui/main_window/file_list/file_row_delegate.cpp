@@ -9,10 +9,10 @@
 
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_fades.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/symbol_image.h"
-#include "ui/ui_language.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/symbol_image.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/file_list_model.h"
 
 namespace orvik {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/fonts.h"
-#include "ui/symbol_image.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/symbol_image.h"
 #include "workflow/path_parts.h"
 
 namespace orvik {

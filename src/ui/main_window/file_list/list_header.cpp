@@ -3,11 +3,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "ui/fonts.h"
 #include "ui/main_window/file_list/statistics_capsule.h"
-#include "ui/palette.h"
-#include "ui/styled_button.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {

@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
 
 namespace orvik {
 

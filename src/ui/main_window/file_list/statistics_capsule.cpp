@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/announcer.h"
-#include "ui/fonts.h"
 #include "ui/main_window/file_list/byte_count_formatter.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/symbol_image.h"
-#include "ui/ui_language.h"
+#include "ui/shared/announcer.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/symbol_image.h"
+#include "ui/shared/ui_language.h"
 #include "workflow/renamer_view_model.h"
 
 namespace orvik {

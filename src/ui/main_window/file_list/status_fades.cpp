@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QPointF>
 
-#include "ui/ease_in_out.h"
+#include "ui/shared/ease_in_out.h"
 
 namespace orvik {
 

@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/fonts.h"
-#include "ui/palette.h"
-#include "ui/rounded_shapes.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/rounded_shapes.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "file_list_test_support.h"
-#include "ui/styled_button.h"
+#include "ui/shared/styled_button.h"
 
 namespace orvik {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/defaults.h"
 #include "test_support.h"
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 
 namespace orvik {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/main_window/file_list/list_header.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_fades.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 #include "workflow/file_list_model.h"
 
 namespace orvik {

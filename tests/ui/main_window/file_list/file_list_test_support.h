@@ -11,7 +11,7 @@
 #include "platform/defaults.h"
 #include "suggestion/template_store.h"
 #include "test_support.h"
-#include "ui/ui_language.h"
+#include "ui/shared/ui_language.h"
 #include "ui/ui_test_support.h"
 #include "workflow/fake_name_suggester.h"
 #include "workflow/rename_log.h"

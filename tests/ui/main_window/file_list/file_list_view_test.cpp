@@ -15,7 +15,7 @@
 #include "ui/main_window/file_list/name_editor.h"
 #include "ui/main_window/file_list/status_fades.h"
 #include "ui/main_window/file_list/status_pill_painter.h"
-#include "ui/palette.h"
+#include "ui/shared/palette.h"
 #include "workflow/file_list_model.h"
 #include "workflow/path_parts.h"
 

@@ -5,7 +5,7 @@
 
 #include "file_list_test_support.h"
 #include "ui/main_window/file_list/statistics_capsule.h"
-#include "ui/styled_button.h"
+#include "ui/shared/styled_button.h"
 
 namespace orvik {
 namespace {

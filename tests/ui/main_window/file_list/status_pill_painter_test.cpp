@@ -8,9 +8,9 @@
 
 #include "platform/defaults.h"
 #include "test_support.h"
-#include "ui/fonts.h"
-#include "ui/palette.h"
-#include "ui/ui_language.h"
+#include "ui/shared/fonts.h"
+#include "ui/shared/palette.h"
+#include "ui/shared/ui_language.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {
