@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -30,8 +31,14 @@ int main(int argc, char** argv) {
 #else
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    QTemporaryDir tempHome;
+    // A child this program starts (a death test's re-run, a test on a bus of its own)
+    // may end without cleaning up, so its home goes inside this one and leaves with it.
+    const QString parentHome = qEnvironmentVariable("ORVIK_TEST_PARENT_HOME");
+    QTemporaryDir tempHome(parentHome.isEmpty()
+                               ? QDir::tempPath() + QStringLiteral("/orvik-test-XXXXXX")
+                               : parentHome + QStringLiteral("/child-XXXXXX"));
     const QString home = tempHome.path();
+    if (parentHome.isEmpty()) qputenv("ORVIK_TEST_PARENT_HOME", home.toLocal8Bit());
     orvik::test::setTestHome(home);
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
