@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/shared/sheet_host.h"
+
 namespace orvik {
 namespace {
 
@@ -32,6 +34,8 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    // What is said while a sheet is open (a revert from the history) is said all the same.
+    setProperty(SheetHost::kStaysReachable, true);
     setGeometry(0, 0, 1, 1);
     hide();
 }

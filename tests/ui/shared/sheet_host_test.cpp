@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "eventually.h"
+#include "ui/announcements.h"
+#include "ui/shared/announcer.h"
 
 namespace orvik {
 namespace {
@@ -229,6 +231,22 @@ TEST(SheetModalityTest, WhatLiesBeneathIsDisabledUntilTheLastSheetClosesAndKeeps
     EXPECT_TRUE(window.field->isEnabled());
     EXPECT_FALSE(off->isEnabled());
     EXPECT_FALSE(disabledOnlyBySheet(window.button));
+}
+
+// What the window says while a sheet covers it (a revert from the history) is still
+// heard: the notifications are not shut out with the content.
+TEST(SheetModalityTest, WhatIsSaidBeneathASheetIsHeard) {
+    Window window;
+    test::Announcements heard;
+    Announcer::announce(&window.widget, QStringLiteral("Before"));
+    SheetHost::of(&window.widget)->present(makeSheet({300, 200}));
+    Announcer::announce(&window.widget, QStringLiteral("Reverted to a.pdf"));
+    Announcer::announce(&window.widget, QStringLiteral("Reverted to b.pdf"));
+    Announcer::announce(&window.widget, QStringLiteral("Reverted to c.pdf"));
+    EXPECT_EQ(
+        heard.said(),
+        (QStringList{QStringLiteral("Before"), QStringLiteral("Reverted to a.pdf"),
+                     QStringLiteral("Reverted to b.pdf"), QStringLiteral("Reverted to c.pdf")}));
 }
 
 TEST(SheetModalityTest, ASheetIsADialogNamedAfterItsContentsTitle) {
