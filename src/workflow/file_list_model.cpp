@@ -52,6 +52,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return f.suggestedTags;
         case PreviousNameRole:
             return f.previousName ? QVariant(*f.previousName) : QVariant();
+        case UrlIsExactRole:
+            return f.urlIsExact;
         default:
             return {};
     }
@@ -81,6 +83,7 @@ QHash<int, QByteArray> FileListModel::roleNames() const {
     names.insert(SuggestedNameRole, "suggestedName");
     names.insert(SuggestedTagsRole, "suggestedTags");
     names.insert(PreviousNameRole, "previousName");
+    names.insert(UrlIsExactRole, "urlIsExact");
     return names;
 }
 

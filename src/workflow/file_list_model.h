@@ -25,6 +25,7 @@ public:
         SuggestedNameRole,  // editable
         SuggestedTagsRole,
         PreviousNameRole,  // QString, or an invalid QVariant when absent
+        UrlIsExactRole,    // bool: whether the url names the very file listed
     };
 
     explicit FileListModel(RenamerViewModel* viewModel, QObject* parent = nullptr);

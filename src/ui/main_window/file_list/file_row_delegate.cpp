@@ -65,6 +65,8 @@ FileItem FileRowDelegate::itemAt(const QModelIndex& index, Detail detail) {
     item.suggestedTags = qvariant_cast<QStringList>(index.data(FileListModel::SuggestedTagsRole));
     if (const QVariant previous = index.data(FileListModel::PreviousNameRole); previous.isValid())
         item.previousName = qvariant_cast<QString>(previous);
+    // A refused row (a name that is not UTF-8) is never renamable, whatever is typed in it.
+    item.urlIsExact = qvariant_cast<bool>(index.data(FileListModel::UrlIsExactRole));
     if (detail == Detail::all) {
         item.id = qvariant_cast<QUuid>(index.data(FileListModel::IdRole));
         item.url = qvariant_cast<QString>(index.data(FileListModel::UrlRole));

@@ -8,6 +8,7 @@
 #include "file_list_test_support.h"
 #include "ui/announcements.h"
 #include "ui/main_window/file_list/file_list_view.h"
+#include "ui/main_window/file_list/file_row_delegate.h"
 #include "ui/main_window/file_list/name_editor.h"
 #include "workflow/file_list_model.h"
 
@@ -96,6 +97,29 @@ TEST_F(FileListAccessibleTest, ATouchOfRenameRenamesThatRowAlone) {
               QStringLiteral("Renamed, Previous name: a.pdf"));
     EXPECT_FALSE(
         row(0)->actionInterface()->actionNames().contains(FileRowAccessible::renameAction()));
+}
+
+// A row refused for its name (not UTF-8) is renamed by nothing, a name typed into it
+// included: it offers no Rename, and its row draws no button for it.
+TEST_F(FileListAccessibleTest, ARefusedRowOffersNoRenameWhateverIsTypedInIt) {
+    addFiles({QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    FileItem refused = vm_->files().at(0);
+    refused.urlIsExact = false;
+    refused.status = Status::failed(QStringLiteral("The name is not UTF-8."));
+    refused.suggestedName = QStringLiteral("Typed");
+    vm_->setFile(0, refused);
+    setRow(1, Status::suggested(), QStringLiteral("Receipt"));
+    ASSERT_FALSE(vm_->files()[0].isRenamable());
+    view_ = show(new FileListView(*vm_));
+
+    EXPECT_FALSE(
+        row(0)->actionInterface()->actionNames().contains(FileRowAccessible::renameAction()));
+    EXPECT_TRUE(
+        row(1)->actionInterface()->actionNames().contains(FileRowAccessible::renameAction()));
+    EXPECT_FALSE(FileRowDelegate::itemAt(view_->fileListModel()->index(0)).isRenamable());
+    EXPECT_FALSE(
+        FileRowDelegate::itemAt(view_->fileListModel()->index(0), FileRowDelegate::Detail::height)
+            .isRenamable());
 }
 
 TEST_F(FileListAccessibleTest, EditNameOpensTheFieldAsTheRowsChild) {
