@@ -10,6 +10,7 @@
 
 #include "platform/updater_model.h"
 #include "ui/shared/app_ui_state.h"
+#include "ui/shared/sheet_host.h"
 #include "ui/shared/ui_language.h"
 #include "workflow/rename_log.h"
 
@@ -43,6 +44,14 @@ bool undoInTextField(QWidget* widget) {
     return false;
 }
 
+// Whether a sheet lies over `window`: what lies beneath it is out of reach of the
+// keyboard too, so the window's own commands leave it alone.
+bool sheetShown(QWidget* window) {
+    const auto* host =
+        window ? window->findChild<SheetHost*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return host && !host->sheets().isEmpty();
+}
+
 }  // namespace
 
 WindowCommands::WindowCommands(QWidget* window, UpdaterModel& updater)
@@ -60,10 +69,19 @@ WindowCommands::WindowCommands(QWidget* window, UpdaterModel& updater)
 
     settings_->setMenuRole(QAction::PreferencesRole);
     settings_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    connect(settings_, &QAction::triggered, this, [] { openSettings(); });
+    connect(settings_, &QAction::triggered, this, [window] {
+        if (!sheetShown(window)) openSettings();
+    });
 
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(undo_, &QAction::triggered, this, [] { performUndo(); });
+    connect(undo_, &QAction::triggered, this, [window] {
+        // Beneath a sheet only the sheet's own fields undo; the history is out of reach.
+        if (sheetShown(window)) {
+            undoInTextField(QApplication::focusWidget());
+            return;
+        }
+        performUndo();
+    });
 
     closeWindow_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(closeWindow_, &QAction::triggered, window, &QWidget::close);

@@ -215,6 +215,39 @@ TEST_F(WindowCommandsTest, AFailingRevertLeavesTheEntryOpenAndIsTriedAgainNeverR
     EXPECT_TRUE(exists(QStringLiteral("b.pdf")));
 }
 
+TEST_F(WindowCommandsTest, BeneathASheetCtrlZRevertsNothingAndCtrlCommaOpensNothing) {
+    renamed(QStringLiteral("a.pdf"), QStringLiteral("First.pdf"));
+    ContentView* content = window->rootView()->contentView();
+    AppUIState::shared().setShowingHistory(true);
+    ASSERT_TRUE(waitFor([&] { return content->historySheet() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] {
+        return QApplication::focusWidget() &&
+               content->historySheet()->isAncestorOf(QApplication::focusWidget());
+    }));
+    QLineEdit* search = content->historySheet()->findChild<QLineEdit*>();
+    if (search && QApplication::focusWidget() == search) {
+        // The history's search field undoes its own typing, and only that.
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        pressUndo();
+        EXPECT_EQ(search->text(), QString());
+        QWidget* other = content->historySheet()->findChild<QAbstractButton*>();
+        ASSERT_NE(other, nullptr);
+        other->setFocus(Qt::TabFocusReason);
+    }
+    pressUndo();
+    EXPECT_TRUE(isOpen(0));
+    EXPECT_TRUE(exists(QStringLiteral("First.pdf")));
+    window->commands().settingsAction()->trigger();
+    EXPECT_FALSE(AppUIState::shared().showingSettings());
+    EXPECT_EQ(content->settingsSheet(), nullptr);
+
+    AppUIState::shared().setShowingHistory(false);
+    ASSERT_TRUE(waitFor([&] { return SheetHost::of(window.get())->sheets().isEmpty(); }));
+    focusOutsideAnyField();
+    pressUndo();
+    EXPECT_FALSE(isOpen(0));
+}
+
 TEST_F(WindowCommandsTest, CtrlCommaOpensTheSettingsFromAnywhereInTheWindow) {
     QSignalSpy shown(&AppUIState::shared(), &AppUIState::showingSettingsChanged);
     focusOutsideAnyField();
