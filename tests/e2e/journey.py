@@ -262,6 +262,33 @@ def pump_events():
         context.iteration(False)
 
 
+class Heard:
+    """What a screen reader would speak of the application's own news: every notification
+    that comes into view, with its name, as Orca listens for it."""
+
+    def __init__(self):
+        self.lines = []
+        pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
+
+    def on_showing(self, event):
+        if not event.detail1:
+            return
+        if safe(lambda: event.source.getRole()) == pyatspi.ROLE_NOTIFICATION:
+            self.lines.append(safe(lambda: event.source.name, ""))
+
+    def wait(self, what, matches, timeout=SHORT):
+        """Waits until a line heard since the last wait matches; returns it."""
+        found = []
+
+        def heard():
+            pump_events()
+            found[:] = [line for line in self.lines if matches(line)]
+            return bool(found)
+        wait_for(f"to hear {what}", heard, timeout=timeout)
+        self.lines.clear()
+        return found[0]
+
+
 class App:
     def __init__(self, process):
         self.process = process
@@ -395,6 +422,7 @@ class Journey:
         self.files = paths["files"]
         self.inbox = paths["inbox"]
         self.config = os.path.join(paths["home"], ".config", "orvik", "orvik.conf")
+        self.heard = Heard()
         self.hashes = {}  # content digest -> the fixture
         self.renamed = []  # fixtures renamed by Rename All, in the history's order (newest first)
         self.reverted = []
@@ -685,6 +713,9 @@ class Journey:
             self.row(final_name(f)) is not None and self.row_status(final_name(f)) == "renamed"
             for f in suggested), timeout=LONG)
         self.shot("renamed")
+        count = len(suggested)
+        self.heard.wait("how many Rename All renamed",
+                        lambda line: line == f"{count} of {count} renamed", timeout=LONG)
         listing = folder_listing(self.files)
         expected = sorted([final_name(f) for f in suggested] +
                           [f["name"] for f in FIXTURES if f["status"] != "suggested"])
@@ -725,6 +756,8 @@ class Journey:
         wait_for("the file back under its old name", lambda: os.path.exists(
             os.path.join(self.files, target["name"])))
         assert not os.path.exists(os.path.join(self.files, final_name(target)))
+        self.heard.wait("the revert, over the history sheet",
+                        lambda line: line == f"Reverted to {target['name']}")
         self.shot("history-reverted")
         self.close_sheet("Search history")
         wait_for("its row pending again under its old name",
@@ -743,6 +776,7 @@ class Journey:
             os.path.join(self.files, target["name"])))
         assert not os.path.exists(os.path.join(self.files, final_name(target)))
         wait_for("its row pending again", lambda: self.row_status(target["name"]) == "pending")
+        self.heard.wait("the undo", lambda line: line == f"Reverted to {target['name']}")
         self.reverted.append(target)
         self.shot("undone")
 
