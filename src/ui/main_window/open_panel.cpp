@@ -1,6 +1,7 @@
 #include "ui/main_window/open_panel.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -138,6 +139,10 @@ void OpenPanel::returnInField() {
 
 void OpenPanel::done(int result) {
     QPointer<QWindow> from = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    // A completion list still open (Return taken in it) would outlive the panel, holding
+    // the keyboard: no window would be active again and every key would go to the list.
+    if (field_ && field_->completer() && field_->completer()->popup())
+        field_->completer()->popup()->hide();
     QFileDialog::done(result);
     // A closed panel keeps no window: assistive tools list every window the application
     // holds, shown or not. Its settings stay with the object; begin makes a new window.
