@@ -1,6 +1,7 @@
 #include "ui/main_window/open_panel.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,6 +19,52 @@
 namespace orvik {
 namespace {
 OpenPanel* panel = nullptr;
+
+std::function<void(QAccessibleEvent*)>& listenerForTesting() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+// While the panel is closed its controls live on and its listing keeps following the
+// folder it showed: each change there had the "Look in" box announce a new name and
+// selection, and a screen reader reading that name brought on the next change, thousands
+// of events that held up everything it had to say. What is no longer shown stays quiet;
+// only its coming and going (showing, hiding, states) is still told.
+bool fromClosedPanel(QAccessibleEvent* event) {
+    if (!panel || panel->isVisible()) return false;
+    switch (event->type()) {
+        case QAccessible::ObjectShow:
+        case QAccessible::ObjectHide:
+        case QAccessible::ObjectDestroyed:
+        case QAccessible::StateChanged:
+            return false;
+        default:
+            break;
+    }
+    for (QObject* object = event->object(); object; object = object->parent())
+        if (object == panel) return true;
+    return false;
+}
+
+}  // namespace
+
+void OpenPanel::deliverAccessibilityUpdate(QAccessibleEvent* event) {
+    if (fromClosedPanel(event)) return;
+    if (listenerForTesting()) {
+        listenerForTesting()(event);
+        return;
+    }
+    // A table's model change was taken in before this handler ran, and the bridge does
+    // nothing more with it: given again, the change would be counted twice.
+    if (event->type() == QAccessible::TableModelChanged) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&OpenPanel::deliverAccessibilityUpdate);
+}
+
+void OpenPanel::setAccessibilityListenerForTesting(
+    std::function<void(QAccessibleEvent*)> listener) {
+    listenerForTesting() = std::move(listener);
 }
 
 OpenPanel& OpenPanel::shared() {
@@ -38,6 +85,7 @@ QStringList OpenPanel::nameFilterPatterns() {
 
 OpenPanel::OpenPanel() : QFileDialog(nullptr) {
     setObjectName(QStringLiteral("OpenPanel"));
+    QAccessible::installUpdateHandler(&OpenPanel::deliverAccessibilityUpdate);
     // Qt's own panel: the desktop's may not choose files and folders together.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -806,6 +807,47 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
     EXPECT_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
     EXPECT_TRUE(listsPanel());
     panel.reject();
+}
+
+// Every accessibility update goes to assistive tools through the panel's gate (Qt sends
+// none on the offscreen platform, so the updates its controls send are given there here).
+TEST_F(ContentViewTest, TheClosedOpenPanelSaysNothingToAssistiveTools) {
+    ContentView& view = show();
+    OpenPanel& panel = OpenPanel::shared();
+    QList<QObject*> heard;
+    OpenPanel::setAccessibilityListenerForTesting(
+        [&](QAccessibleEvent* event) { heard << event->object(); });
+    struct Listening {
+        ~Listening() { OpenPanel::setAccessibilityListenerForTesting({}); }
+    } listening;
+    auto* lookIn = panel.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    auto* listing = panel.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(lookIn && listing);
+    // What the "Look in" box and the listing send as the folder they show changes.
+    auto panelChanges = [&] {
+        heard.clear();
+        QAccessibleValueChangeEvent value(lookIn, lookIn->currentText());
+        OpenPanel::deliverAccessibilityUpdate(&value);
+        QAccessibleEvent name(lookIn, QAccessible::NameChanged);
+        OpenPanel::deliverAccessibilityUpdate(&name);
+        QAccessibleEvent selection(listing, QAccessible::Selection);
+        OpenPanel::deliverAccessibilityUpdate(&selection);
+        return heard.size();
+    };
+
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    EXPECT_EQ(panelChanges(), 3);
+    panel.reject();
+    ASSERT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(panelChanges(), 0);
+    // Its going is told; the window goes on being heard.
+    heard.clear();
+    QAccessibleEvent hidden(&panel, QAccessible::ObjectHide);
+    OpenPanel::deliverAccessibilityUpdate(&hidden);
+    QAccessibleEvent focus(view.topBar(), QAccessible::Focus);
+    OpenPanel::deliverAccessibilityUpdate(&focus);
+    EXPECT_EQ(heard, (QList<QObject*>{&panel, view.topBar()}));
 }
 
 TEST_F(ContentViewTest, TheOpenPanelOffersEverySupportedExtension) {
