@@ -3,6 +3,7 @@
 // beneath them and are named after their titles; a focus that shows and stays.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -368,6 +369,38 @@ TEST_F(KeyboardAndAssistiveTest, Screenshots) {
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("popover_interface_language")));
     interface->setPresented(false);
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("focus_on_the_language_button")));
+}
+
+TEST(OnboardingFocusTest, TheKeyboardWaitsInTheOnboardingWhileTheStepChanges) {
+    test::freshDefaults();
+    test::FakeFinderAccess finder;
+    std::unique_ptr<UpdaterModel> updater = test::idleUpdater();
+    MainWindow window(test::makeRoot(finder), *updater);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OnboardingView* onboarding = window.rootView()->onboarding();
+    ASSERT_NE(onboarding, nullptr);
+    // Return on each step's button; while the next one comes in, the focus is on no
+    // control beyond the onboarding (the window's Close button took it).
+    for (const QString& press : {QStringLiteral("Get Started"), QStringLiteral("Continue")}) {
+        SCOPED_TRACE(press.toStdString());
+        ASSERT_TRUE(waitFor([&] { return !onboarding->isTransitioning(); }));
+        for (int i = 0; i < 6; ++i) {
+            auto* button = qobject_cast<QAbstractButton*>(focus());
+            if (button && button->accessibleName() == press) break;
+            QTest::keyClick(focus(), Qt::Key_Tab);
+        }
+        auto* button = qobject_cast<QAbstractButton*>(focus());
+        ASSERT_TRUE(button && button->accessibleName() == press && onboarding->isAncestorOf(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        ASSERT_TRUE(onboarding->isTransitioning());
+        EXPECT_TRUE(focus() == onboarding || onboarding->isAncestorOf(focus()))
+            << (focus() ? focus()->metaObject()->className() : "no focus");
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return !onboarding->isTransitioning() && qobject_cast<ReadyStep*>(onboarding->stepContent());
+    }));
 }
 
 TEST(OnboardingFocusTest, TheLastStepPutsTheFocusOnStartRenaming) {

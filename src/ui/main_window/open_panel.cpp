@@ -1,6 +1,8 @@
 #include "ui/main_window/open_panel.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -17,6 +19,52 @@
 namespace orvik {
 namespace {
 OpenPanel* panel = nullptr;
+
+std::function<void(QAccessibleEvent*)>& listenerForTesting() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+// While the panel is closed its controls live on and its listing keeps following the
+// folder it showed: each change there had the "Look in" box announce a new name and
+// selection, and a screen reader reading that name brought on the next change, thousands
+// of events that held up everything it had to say. What is no longer shown stays quiet;
+// only its coming and going (showing, hiding, states) is still told.
+bool fromClosedPanel(QAccessibleEvent* event) {
+    if (!panel || panel->isVisible()) return false;
+    switch (event->type()) {
+        case QAccessible::ObjectShow:
+        case QAccessible::ObjectHide:
+        case QAccessible::ObjectDestroyed:
+        case QAccessible::StateChanged:
+            return false;
+        default:
+            break;
+    }
+    for (QObject* object = event->object(); object; object = object->parent())
+        if (object == panel) return true;
+    return false;
+}
+
+}  // namespace
+
+void OpenPanel::deliverAccessibilityUpdate(QAccessibleEvent* event) {
+    if (fromClosedPanel(event)) return;
+    if (listenerForTesting()) {
+        listenerForTesting()(event);
+        return;
+    }
+    // A table's model change was taken in before this handler ran, and the bridge does
+    // nothing more with it: given again, the change would be counted twice.
+    if (event->type() == QAccessible::TableModelChanged) return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&OpenPanel::deliverAccessibilityUpdate);
+}
+
+void OpenPanel::setAccessibilityListenerForTesting(
+    std::function<void(QAccessibleEvent*)> listener) {
+    listenerForTesting() = std::move(listener);
 }
 
 OpenPanel& OpenPanel::shared() {
@@ -37,6 +85,7 @@ QStringList OpenPanel::nameFilterPatterns() {
 
 OpenPanel::OpenPanel() : QFileDialog(nullptr) {
     setObjectName(QStringLiteral("OpenPanel"));
+    QAccessible::installUpdateHandler(&OpenPanel::deliverAccessibilityUpdate);
     // Qt's own panel: the desktop's may not choose files and folders together.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
@@ -138,6 +187,10 @@ void OpenPanel::returnInField() {
 
 void OpenPanel::done(int result) {
     QPointer<QWindow> from = windowHandle() ? windowHandle()->transientParent() : nullptr;
+    // A completion list still open (Return taken in it) would outlive the panel, holding
+    // the keyboard: no window would be active again and every key would go to the list.
+    if (field_ && field_->completer() && field_->completer()->popup())
+        field_->completer()->popup()->hide();
     QFileDialog::done(result);
     // A closed panel keeps no window: assistive tools list every window the application
     // holds, shown or not. Its settings stay with the object; begin makes a new window.

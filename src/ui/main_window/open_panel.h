@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QStringList>
+#include <functional>
+
+class QAccessibleEvent;
 
 class QAbstractItemView;
 class QLineEdit;
@@ -14,7 +17,8 @@ namespace orvik {
 // file is) rather than entered; a double click still enters it. A typed name: in folder
 // mode Return and Open choose the typed folder; in file mode Return enters a typed
 // folder and Open chooses what is typed. Begun as a window of its own, not modal, it
-// never blocks the event loop nor the window it was begun from.
+// never blocks the event loop nor the window it was begun from. While closed it says
+// nothing to assistive tools.
 class OpenPanel final : public QFileDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OpenPanel)
@@ -36,6 +40,14 @@ public:
 
     // "*.pdf" and the like, one per supported extension.
     static QStringList nameFilterPatterns();
+
+    // Every accessibility update of the process passes here once the panel exists, on its
+    // way to assistive tools (Qt calls it while a tool listens).
+    static void deliverAccessibilityUpdate(QAccessibleEvent* event);
+    // Tests: hears what passes, in place of the platform's bridge; null gives it to the
+    // bridge again.
+    static void setAccessibilityListenerForTesting(
+        std::function<void(QAccessibleEvent*)> listener);
 
 protected:
     void accept() override;

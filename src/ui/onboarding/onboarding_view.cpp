@@ -1,5 +1,7 @@
 #include "ui/onboarding/onboarding_view.h"
 
+#include <QApplication>
+
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -106,6 +108,10 @@ void OnboardingView::goTo(Step next) {
     QWidget* old = current_;
     outgoingFrame_ = old->geometry();
     outgoing_ = picture(old, devicePixelRatioF());
+    // The keyboard waits here for the next step: hidden with the focus inside, the step
+    // would hand it to the window's first control (its Close button, which a screen
+    // reader then calls out).
+    if (old->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
     old->hide();
     old->deleteLater();
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
+#include <string>
 
 #include "eventually.h"
 #include "platform/defaults.h"
@@ -675,8 +677,9 @@ TEST_F(ContentViewTest, TheOpenPanelChoosesFilesAndFoldersThenFoldersOnlyThenFil
     EXPECT_FALSE(view.viewModel().dropFeedback().has_value());
 }
 
-// Types `text` into the panel's name field, closing the completion list it opens.
-void typeInPanel(OpenPanel& panel, const QString& text) {
+// Types `text` into the panel's name field, closing the completion list it opens unless
+// told to leave it open.
+void typeInPanel(OpenPanel& panel, const QString& text, bool closeCompletion = true) {
     auto* field = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
     ASSERT_EVENTUALLY(QApplication::activeWindow() == &panel);
@@ -685,13 +688,20 @@ void typeInPanel(OpenPanel& panel, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
-    if (field->completer() && field->completer()->popup()->isVisible())
+    if (!closeCompletion) {
+        ASSERT_TRUE(field->completer() && field->completer()->popup()->isVisible());
+    } else if (field->completer() && field->completer()->popup()->isVisible()) {
         QTest::keyClick(field->completer()->popup(), Qt::Key_Escape);
+    }
     ASSERT_TRUE(panel.isVisible());
 }
 
+// Return where the keyboard is: in the completion list while it is open (it holds the
+// keyboard then), else in the name field.
 void pressReturnInPanel(OpenPanel& panel) {
-    QTest::keyClick(panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    QWidget* list = QApplication::activePopupWidget();
+    QTest::keyClick(list ? list : panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                    Qt::Key_Return);
 }
 
 void pressOpen(OpenPanel& panel) {
@@ -710,14 +720,18 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
     const QString top = writeFile(dir_.filePath(QStringLiteral("a.pdf")));
     RenamerViewModel& vm = view.viewModel();
 
-    // "Select Folder…": a typed folder and Return choose that folder; so does Open.
+    // "Select Folder…": a typed folder and Return choose that folder, with the completion
+    // list open or closed; so does Open.
     const struct {
         const char* folder;
         bool withReturn;
+        bool completionOpen;
         QString listed;
-    } folderCases[] = {{"Sub", true, inSub}, {"Other", false, inOther}};
+    } folderCases[] = {{"Sub", true, false, inSub},
+                       {"Other", false, false, inOther},
+                       {"Sub", true, true, inSub}};
     for (const auto& c : folderCases) {
-        SCOPED_TRACE(c.folder);
+        SCOPED_TRACE(std::string(c.folder) + (c.completionOpen ? ", completion open" : ""));
         vm.clear();
         // From the keyboard: the button, then Space.
         QAbstractButton* selectFolder = view.emptyState()->selectFolderButton();
@@ -730,17 +744,22 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
         // Not modal: the window it was begun from still takes the mouse and the keyboard.
         EXPECT_EQ(panel.windowModality(), Qt::NonModal);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        typeInPanel(panel, dir_.filePath(QString::fromLatin1(c.folder)));
+        typeInPanel(panel, dir_.filePath(QString::fromLatin1(c.folder)), !c.completionOpen);
         if (c.withReturn)
             pressReturnInPanel(panel);
         else
             pressOpen(panel);
         EXPECT_EVENTUALLY(!panel.isVisible());
         EXPECT_EQ(listedPaths(), QStringList{c.listed});
-        // The window it was begun from is the active one again, the keyboard in the list
-        // (the button it was on went with the empty state).
+        // No list of the panel is left open, holding the keyboard; the window it was begun
+        // from is the active one again, the keyboard in the list (the button it was on went
+        // with the empty state), and Tab goes on from there.
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
         EXPECT_EVENTUALLY(QApplication::activeWindow() == &view);
         EXPECT_EVENTUALLY(view.fileList()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(view.fileList()->hasFocus());
+        EXPECT_TRUE(view.isAncestorOf(QApplication::focusWidget()));
     }
 
     // "Add Files…": Return on a typed folder enters it, Return on a typed file chooses it.
@@ -788,6 +807,47 @@ TEST_F(ContentViewTest, TheOpenPanelIsFinishedFromTheKeyboardAndLeavesTheWindowU
     EXPECT_EQ(QDir(panel.directory()).absolutePath(), dir_.path());
     EXPECT_TRUE(listsPanel());
     panel.reject();
+}
+
+// Every accessibility update goes to assistive tools through the panel's gate (Qt sends
+// none on the offscreen platform, so the updates its controls send are given there here).
+TEST_F(ContentViewTest, TheClosedOpenPanelSaysNothingToAssistiveTools) {
+    ContentView& view = show();
+    OpenPanel& panel = OpenPanel::shared();
+    QList<QObject*> heard;
+    OpenPanel::setAccessibilityListenerForTesting(
+        [&](QAccessibleEvent* event) { heard << event->object(); });
+    struct Listening {
+        ~Listening() { OpenPanel::setAccessibilityListenerForTesting({}); }
+    } listening;
+    auto* lookIn = panel.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    auto* listing = panel.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(lookIn && listing);
+    // What the "Look in" box and the listing send as the folder they show changes.
+    auto panelChanges = [&] {
+        heard.clear();
+        QAccessibleValueChangeEvent value(lookIn, lookIn->currentText());
+        OpenPanel::deliverAccessibilityUpdate(&value);
+        QAccessibleEvent name(lookIn, QAccessible::NameChanged);
+        OpenPanel::deliverAccessibilityUpdate(&name);
+        QAccessibleEvent selection(listing, QAccessible::Selection);
+        OpenPanel::deliverAccessibilityUpdate(&selection);
+        return heard.size();
+    };
+
+    view.chooseFiles();
+    ASSERT_EVENTUALLY(panel.isVisible());
+    EXPECT_EQ(panelChanges(), 3);
+    panel.reject();
+    ASSERT_EVENTUALLY(!panel.isVisible());
+    EXPECT_EQ(panelChanges(), 0);
+    // Its going is told; the window goes on being heard.
+    heard.clear();
+    QAccessibleEvent hidden(&panel, QAccessible::ObjectHide);
+    OpenPanel::deliverAccessibilityUpdate(&hidden);
+    QAccessibleEvent focus(view.topBar(), QAccessible::Focus);
+    OpenPanel::deliverAccessibilityUpdate(&focus);
+    EXPECT_EQ(heard, (QList<QObject*>{&panel, view.topBar()}));
 }
 
 TEST_F(ContentViewTest, TheOpenPanelOffersEverySupportedExtension) {
