@@ -7,6 +7,8 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "ui/main_window/content_view.h"
+#include "ui/main_window/empty_state.h"
+#include "ui/shared/styled_button.h"
 #include "ui/onboarding/finder_access_source.h"
 #include "ui/onboarding/onboarding_view.h"
 #include "ui/shared/ease_in_out.h"
@@ -114,7 +116,12 @@ void RootView::dismissOnboarding() {
         onboarding_ = nullptr;
         fade_->start();
     }
-    content_->setFocus(Qt::OtherFocusReason);
+    // The keyboard lands where the work begins, on a control a screen reader names: "Add
+    // Files…" while the list is empty, else the list.
+    EmptyState* empty = content_->emptyState();
+    QWidget* start = content_->fileList();
+    if (empty && empty->isVisibleTo(content_)) start = empty->addFilesButton();
+    (start ? start : content_)->setFocus(Qt::OtherFocusReason);
     emit completedChanged(true);
 }
 

@@ -9,10 +9,13 @@
 #include "platform/defaults.h"
 #include "platform/settings_keys.h"
 #include "test_support.h"
+#include "ui/main_window/content_view.h"
+#include "ui/main_window/empty_state.h"
 #include "ui/onboarding/permission_step.h"
 #include "ui/onboarding/ready_step.h"
 #include "ui/onboarding/welcome_step.h"
 #include "ui/shared/palette.h"
+#include "ui/shared/styled_button.h"
 #include "ui/ui_test_support.h"
 
 namespace orvik {
@@ -96,6 +99,9 @@ TEST_F(RootViewTest, FinishingStoresTheFlagOnceFadesOutAndNeverShowsItAgain) {
     EXPECT_TRUE(root->completed());
     EXPECT_EQ(root->onboarding(), nullptr);
     EXPECT_TRUE(root->contentView()->isEnabled());
+    // The keyboard is on the first thing to do, a button a screen reader names.
+    ASSERT_TRUE(
+        waitFor([&] { return root->contentView()->emptyState()->addFilesButton()->hasFocus(); }));
     // The onboarding's picture fades out over 0.3 s, then nothing is left of it.
     EXPECT_TRUE(root->isFading());
     ASSERT_TRUE(waitFor([&] { return !root->isFading(); }));
