@@ -371,16 +371,27 @@ TEST_F(KeyboardAndAssistiveTest, Screenshots) {
     EXPECT_TRUE(test::saveScreenshots(*window, QStringLiteral("focus_on_the_language_button")));
 }
 
-TEST(OnboardingFocusTest, TheKeyboardWaitsInTheOnboardingWhileTheStepChanges) {
-    test::freshDefaults();
+// A first start: the main window with the onboarding over it.
+class OnboardingFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::freshDefaults();
+        updater = test::idleUpdater();
+        window = std::make_unique<MainWindow>(test::makeRoot(finder), *updater);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        onboarding = window->rootView()->onboarding();
+        ASSERT_NE(onboarding, nullptr);
+    }
+
     test::FakeFinderAccess finder;
-    std::unique_ptr<UpdaterModel> updater = test::idleUpdater();
-    MainWindow window(test::makeRoot(finder), *updater);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    OnboardingView* onboarding = window.rootView()->onboarding();
-    ASSERT_NE(onboarding, nullptr);
+    std::unique_ptr<UpdaterModel> updater;
+    std::unique_ptr<MainWindow> window;
+    OnboardingView* onboarding = nullptr;
+};
+
+TEST_F(OnboardingFocusTest, TheKeyboardWaitsInTheOnboardingWhileTheStepChanges) {
     // Return on each step's button; while the next one comes in, the focus is on no
     // control beyond the onboarding (the window's Close button took it).
     for (const QString& press : {QStringLiteral("Get Started"), QStringLiteral("Continue")}) {
@@ -392,27 +403,20 @@ TEST(OnboardingFocusTest, TheKeyboardWaitsInTheOnboardingWhileTheStepChanges) {
             QTest::keyClick(focus(), Qt::Key_Tab);
         }
         auto* button = qobject_cast<QAbstractButton*>(focus());
-        ASSERT_TRUE(button && button->accessibleName() == press && onboarding->isAncestorOf(button));
+        ASSERT_TRUE(button && button->accessibleName() == press &&
+                    onboarding->isAncestorOf(button));
         QTest::keyClick(button, Qt::Key_Return);
         ASSERT_TRUE(onboarding->isTransitioning());
         EXPECT_TRUE(focus() == onboarding || onboarding->isAncestorOf(focus()))
             << (focus() ? focus()->metaObject()->className() : "no focus");
     }
     ASSERT_TRUE(waitFor([&] {
-        return !onboarding->isTransitioning() && qobject_cast<ReadyStep*>(onboarding->stepContent());
+        return !onboarding->isTransitioning() &&
+               qobject_cast<ReadyStep*>(onboarding->stepContent());
     }));
 }
 
-TEST(OnboardingFocusTest, TheLastStepPutsTheFocusOnStartRenaming) {
-    test::freshDefaults();
-    test::FakeFinderAccess finder;
-    std::unique_ptr<UpdaterModel> updater = test::idleUpdater();
-    MainWindow window(test::makeRoot(finder), *updater);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    OnboardingView* onboarding = window.rootView()->onboarding();
-    ASSERT_NE(onboarding, nullptr);
+TEST_F(OnboardingFocusTest, TheLastStepPutsTheFocusOnStartRenaming) {
     onboarding->advanceToPermission();
     onboarding->advanceToReady();
     ASSERT_TRUE(waitFor([&] {
