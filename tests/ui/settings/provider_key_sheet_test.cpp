@@ -152,6 +152,25 @@ TEST_F(ProviderKeySheetTest, CancelStoresAndRemovesNothing) {
     EXPECT_EQ(storedAPIKey(), QStringLiteral("sk-kept"));
 }
 
+// Types `key` into a fresh sheet over `parent` and presses Save where the keyring refuses
+// it: the sheet stays open with the key still typed and says so.
+ProviderKeySheet* saveRefused(APIKeyStore& keys, QWidget* parent, const QString& key) {
+    auto* sheet = new ProviderKeySheet(keys, parent);
+    sheet->show();
+    QSignalSpy dismiss(sheet, &ProviderKeySheet::dismissRequested);
+    EXPECT_FALSE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->failureReasonLabel()->isVisibleTo(sheet));
+    QTest::keyClicks(sheet->keyField(), key);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dismiss.count(), 0);
+    EXPECT_FALSE(keys.hasKey());
+    EXPECT_EQ(sheet->keyField()->text(), key);
+    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->failureLabel()->text(),
+              QStringLiteral("The key could not be saved in the keyring."));
+    return sheet;
+}
+
 // Run in a child process with no session bus, where the keychain cannot be reached.
 TEST(ProviderKeySheetRefused, AKeychainThatRefusesTheSaveLeavesTheSheetOpen) {
     if (qEnvironmentVariable("ORVIK_TEST_NO_KEYCHAIN") != u"1") {
@@ -182,17 +201,7 @@ TEST(ProviderKeySheetRefused, AKeychainThatRefusesTheSaveLeavesTheSheetOpen) {
     APIKeyStore keys;
     ASSERT_FALSE(keys.hasKey());
     test::TestWindow window(QSize(600, 400));
-    auto* sheet = new ProviderKeySheet(keys, window.widget.get());
-    sheet->show();
-    QSignalSpy dismiss(sheet, &ProviderKeySheet::dismissRequested);
-    QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-refused"));
-    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-    EXPECT_EQ(dismiss.count(), 0);
-    EXPECT_FALSE(keys.hasKey());
-    EXPECT_EQ(sheet->keyField()->text(), QStringLiteral("sk-refused"));
-    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
-    EXPECT_EQ(sheet->failureLabel()->text(),
-              QStringLiteral("The key could not be saved in the keyring."));
+    saveRefused(keys, window.widget.get(), QStringLiteral("sk-refused"));
 }
 
 // Runs this test program's `test` in a child on `bus`; inside it ORVIK_TEST_ON_BUS is 1.
@@ -227,20 +236,8 @@ TEST(ProviderKeySheetWithoutKeyring, SaveKeepsTheTypedKeyAndSaysWhyTheKeyringRef
     APIKeyStore keys;
     ASSERT_FALSE(keys.hasKey());
     test::TestWindow window(QSize(600, 400));
-    auto* sheet = new ProviderKeySheet(keys, window.widget.get());
-    sheet->show();
-    QSignalSpy dismiss(sheet, &ProviderKeySheet::dismissRequested);
-    EXPECT_FALSE(sheet->failureLabel()->isVisibleTo(sheet));
-    EXPECT_FALSE(sheet->failureReasonLabel()->isVisibleTo(sheet));
-    QTest::keyClicks(sheet->keyField(), QStringLiteral("sk-ant-typed"));
-    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
-
-    EXPECT_EQ(dismiss.count(), 0);
-    EXPECT_FALSE(keys.hasKey());
-    EXPECT_EQ(sheet->keyField()->text(), QStringLiteral("sk-ant-typed"));
-    EXPECT_TRUE(sheet->failureLabel()->isVisibleTo(sheet));
-    EXPECT_EQ(sheet->failureLabel()->text(),
-              QStringLiteral("The key could not be saved in the keyring."));
+    ProviderKeySheet* sheet =
+        saveRefused(keys, window.widget.get(), QStringLiteral("sk-ant-typed"));
     // The service's reason beneath: the bus says no one serves the Secret Service.
     EXPECT_TRUE(sheet->failureReasonLabel()->isVisibleTo(sheet));
     EXPECT_FALSE(sheet->failureReasonLabel()->text().isEmpty());
